@@ -412,6 +412,48 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(u"x.json"_s)));
     }
 
+    // Org A's alias is org B's username, and the CLI resolves aliases first: B is chosen exactly,
+    // every action on it is refused before any CLI run, and A's go on.
+    void aliasHidingAUsername()
+    {
+        FakeScenario fake;
+        OrgStore store(fakeCLI(), targets());
+        fake.answer(u"org_list"_s,
+                    QByteArray("{'status':0,'result':{'other':[{'username':'a@x.com','instanceUrl':"
+                               "'https://a.example','alias':'dup@x.com','connectedStatus':'Connected'},"
+                               "{'username':'dup@x.com','instanceUrl':'https://b.example',"
+                               "'connectedStatus':'Connected'}]}}")
+                        .replace('\'', '"'));
+        store.refresh();
+        QTRY_VERIFY(!store.isBusy());
+        const CLIOrg a = store.orgs().at(0), b = store.orgs().at(1);
+        QVERIFY(store.isUnreachable(b) && !store.isUnreachable(a));
+        store.selectOrg(b);
+        QCOMPARE(store.selectedOrg()->username, u"dup@x.com"_s);
+        Recorder record(store);
+        QTemporaryDir dir;
+        store.openSelected(OpenTarget::systemDefault());
+        store.setSelectedAsDefault();
+        store.deleteSelected();
+        store.exportSelected(dir.filePath(u"b.json"_s));
+        store.copyTarget();
+        QCOMPARE(record.statuses,
+                 QStringList(5, u"The Salesforce CLI cannot reach dup@x.com: another connection has dup@x.com "
+                                "as its alias, and the CLI looks up aliases first. Rename or remove that alias "
+                                "(sf alias unset dup@x.com), then refresh."_s));
+        QVERIFY(record.busy.isEmpty());
+        store.refresh(); // the choice survives a reload
+        QTRY_VERIFY(!store.isBusy());
+        QCOMPARE(store.selectedOrg()->username, u"dup@x.com"_s);
+        QCOMPARE(fake.calls().size(), 2); // the two lists only
+
+        store.selectOrg(a);
+        store.deleteSelected();
+        QTRY_VERIFY(!store.isBusy());
+        QCOMPARE(fake.calls().at(2).args,
+                 (QStringList{u"org"_s, u"logout"_s, u"--target-org"_s, u"dup@x.com"_s, u"--no-prompt"_s}));
+    }
+
     void copyTarget()
     {
         FakeScenario fake;
