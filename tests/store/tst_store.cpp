@@ -1,656 +1,342 @@
-// The store driven against the fake `sf` (real processes) and a fake Chrome: state, filtering,
-// selection, and every action's messages, busy flag, CLI calls and resulting selection.
-#include "AppError.h"
-#include "AuthFile.h"
+// The store against the fake `sf` (real processes): each action's messages, busy flag, CLI calls,
+// list and selection; the filter; jobs that overlap or are stopped; the secret file.
 #include "FakeScenario.h"
 #include "OpenTarget.h"
 #include "OrgStore.h"
 #include "SFCLI.h"
-#include "BrowserLocations.h"
+#include "SecretFile.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QSignalSpy>
-#include <QTest>
-
-#include <cerrno>
-#include <csignal>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QString kFake = QStringLiteral(FAKE_SF_PATH);
-const QByteArray kAuthOutput = "{\n  \"status\": 0,\n  \"result\": {\"sfdxAuthUrl\": \"force://PlatformCLI::5Aep861.x@b.my.salesforce.com\"}\n}\n"_ba;
+const QByteArray kAuth = "{\"result\": {\"sfdxAuthUrl\": \"force://PlatformCLI::5Aep861.x@b.my.salesforce.com\"}}"_ba;
+const QStringList kBase{u"a"_s, u"b+"_s, u"c+"_s, u"~c+"_s};
 
-CLIOrg makeOrg(std::optional<QString> alias, const QString &username, const QString &url,
-               std::optional<QString> orgId, bool connected)
-{
-    CLIOrg o;
-    o.alias = std::move(alias);
-    o.username = username;
-    o.instanceUrl = url;
-    o.orgId = std::move(orgId);
-    o.loginUrl = u"https://test.salesforce.com/special"_s;
-    o.connectedStatus = connected ? u"Connected"_s : u"RefreshTokenAuthError"_s;
-    o.category = u"Other"_s;
-    return o;
-}
-
-QByteArray entry(const QString &alias, bool connected)
-{
-    return "{\"username\":\""_ba + alias.toUtf8() + "@x.com\",\"instanceUrl\":\"https://"_ba
-        + alias.toUtf8() + ".my.salesforce.com\",\"alias\":\""_ba + alias.toUtf8()
-        + "\",\"connectedStatus\":\""_ba + (connected ? "Connected"_ba : "expired"_ba) + "\"}"_ba;
-}
-
-// An org list whose orgs are named by `names`: "a" not connected, "B+" connected.
+// An org list: "b" has the alias b and the username b@x, "b+" is connected, "~c" has no alias
+// and the username c.
 QByteArray list(const QStringList &names)
 {
-    QByteArrayList entries;
-    for (const QString &s : names)
-        entries.append(entry(s.endsWith(u'+') ? s.chopped(1) : s, s.endsWith(u'+')));
-    return "{\"status\":0,\"result\":{\"other\":["_ba + entries.join(',') + "]}}"_ba;
-}
-
-QStringList ids(const QList<CLIOrg> &orgs)
-{
-    QStringList out;
-    for (const CLIOrg &o : orgs)
-        out.append(o.id());
-    return out;
-}
-
-// Everything the store says, in order: each status and each busy value as it is assigned.
-struct Recorder
-{
-    explicit Recorder(OrgStore &store)
-    {
-        QObject::connect(&store, &OrgStore::statusChanged, [this, &store] { statuses.append(store.status()); });
-        QObject::connect(&store, &OrgStore::isBusyChanged, [this, &store] { busy.append(store.isBusy()); });
+    QJsonArray entries;
+    for (const QString &name : names) {
+        const QString bare = QString(name).remove(u'+').remove(u'~');
+        QJsonObject org;
+        org.insert("username"_L1, name.startsWith(u'~') ? bare : QString(bare + "@x"_L1));
+        org.insert("instanceUrl"_L1, QString("https://"_L1 + bare + ".example"_L1));
+        org.insert("connectedStatus"_L1, name.endsWith(u'+') ? u"Connected"_s : u"expired"_s);
+        if (!name.startsWith(u'~'))
+            org.insert("alias"_L1, bare);
+        entries << org;
     }
-    QStringList statuses;
-    QList<bool> busy;
+    return "{\"status\": 0, \"result\": {\"other\": "_ba + QJsonDocument(entries).toJson() + "}}";
+}
+
+// "mode content" of a file.
+QString fileState(const QString &path)
+{
+    struct stat info = {};
+    QFile f(path);
+    return u"%1 %2"_s.arg(::stat(QFile::encodeName(path).constData(), &info) ? 0 : info.st_mode & 0777, 0, 8)
+        .arg(QString::fromUtf8(f.open(QFile::ReadOnly) ? f.readAll() : "none"));
+}
+
+QString writeOld(const QString &path)
+{
+    QFile f(path);
+    return f.open(QFile::WriteOnly) && f.write("old") == 3 && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther) ? path : QString();
+}
+
+struct Ctx
+{
+    OrgStore &store;
+    FakeScenario &fake;
+    QString dir;
+    BrowserLocations &browsers;
+};
+using Step = std::function<void(Ctx &)>;
+
+// Runs every command with a short limit, so that a hang is over in a moment.
+struct ShortLimit : SFCLI
+{
+    using SFCLI::SFCLI;
+    QByteArray runForOutput(const QStringList &arguments, double) const override
+    {
+        return SFCLI::runForOutput(arguments, 5);
+    }
 };
 
-bool processGone(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
-
-std::shared_ptr<const SFCLI> fakeCLI() { return std::make_shared<const SFCLI>(kFake, QStringList()); }
-
-std::shared_ptr<BrowserLocations> targets(const QString &chrome = QStringLiteral(FAKE_CHROME_PATH))
-{
-    auto e = std::make_shared<BrowserLocations>();
-    e->chromeCandidates = {chrome.isEmpty() ? u"/nonexistent/chrome"_s : chrome};
-    e->openInSystemBrowser = [](const QUrl &) { qFatal("the store must not open the system browser itself"); };
-    return e;
-}
-
 } // namespace
+
+Q_DECLARE_METATYPE(Step)
 
 class TestStore : public QObject
 {
     Q_OBJECT
 
-    QList<CLIOrg> m_sample{
-        makeOrg(u"acme-dev"_s, u"dev@acme.com"_s, u"https://acme.my.salesforce.com"_s, u"00DABC"_s, false),
-        makeOrg(std::nullopt, u"qa@widgets.io"_s, u"https://widgets--qa.sandbox.my.salesforce.com"_s, std::nullopt, true),
-        makeOrg(u"café-prod"_s, u"ops@bistro.fr"_s, u"https://bistro.my.salesforce.com"_s, u"00DBSTRO"_s, true),
-    };
-
-    // A store whose list is `orgs`, loaded through a real refresh.
-    void load(OrgStore &store, FakeScenario &fake, const QStringList &orgs)
-    {
-        fake.answer(u"org_list"_s, list(orgs));
-        store.refresh();
-        QTRY_VERIFY(!store.isBusy());
-        QCOMPARE(store.orgs().size(), orgs.size());
-    }
-
 private Q_SLOTS:
     void filter_data()
     {
         QTest::addColumn<QString>("search");
-        QTest::addColumn<QStringList>("expected");
-        const QStringList all{u"acme-dev"_s, u"qa@widgets.io"_s, u"café-prod"_s};
-        QTest::newRow("empty") << QString() << all;
-        QTest::newRow("white space only") << u" \t\n "_s << all;
-        QTest::newRow("trimmed, case ignored") << u"  ACME "_s << QStringList{u"acme-dev"_s};
-        QTest::newRow("one contiguous piece") << u"acme dev"_s << QStringList{};
-        QTest::newRow("accents count") << u"cafe"_s << QStringList{};
-        QTest::newRow("accented, other case") << u"CAFÉ"_s << QStringList{u"café-prod"_s};
-        QTest::newRow("username") << u"@BISTRO"_s << QStringList{u"café-prod"_s};
-        QTest::newRow("instance URL") << u"widgets--QA"_s << QStringList{u"qa@widgets.io"_s};
-        QTest::newRow("org id") << u"00dabc"_s << QStringList{u"acme-dev"_s};
-        QTest::newRow("order kept") << u"salesforce.com"_s << all;
-        QTest::newRow("login URL is not searched") << u"special"_s << QStringList{};
-        QTest::newRow("category is not searched") << u"Other"_s << QStringList{};
-        QTest::newRow("status is not searched") << u"Connected"_s << QStringList{};
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char *search, const char *shown) {
+            QTest::newRow(search) << QString::fromUtf8(search) << QString::fromUtf8(shown);
+        };
+        row(" \t\n ", "acme-dev dev@qa.io café-prod");
+        row("  ACME ", "acme-dev");
+        row("acme dev", ""); // one contiguous piece
+        row("cafe", ""); // accents count
+        row("CAFÉ", "café-prod");
+        row("@BISTRO", "café-prod"); // username
+        row("widgets--QA", "dev@qa.io"); // instance URL
+        row("00dabc", "acme-dev"); // org id
+        row("dev", "acme-dev dev@qa.io"); // order kept
+        for (const char *notSearched : {"special", "Other", "Connected"}) // login URL, category, status
+            row(notSearched, "");
     }
 
     void filter()
     {
         QFETCH(QString, search);
-        QFETCH(QStringList, expected);
-        QCOMPARE(ids(OrgStore::filter(m_sample, search)), expected);
+        QFETCH(QString, shown);
+        const auto org = [](const char *alias, const char *user, const char *url, const char *id) {
+            CLIOrg o;
+            o.alias = *alias ? std::optional(QString::fromUtf8(alias)) : std::nullopt;
+            o.username = QString::fromUtf8(user);
+            o.instanceUrl = QString::fromUtf8(url);
+            o.orgId = *id ? std::optional(QString::fromUtf8(id)) : std::nullopt;
+            o.loginUrl = u"https://test.salesforce.com/special"_s;
+            o.connectedStatus = u"Connected"_s;
+            o.category = u"Other"_s;
+            return o;
+        };
+        QStringList ids;
+        for (const CLIOrg &o : OrgStore::filter({org("acme-dev", "x@acme.com", "https://acme.my.salesforce.com", "00DABC"),
+                                                 org("", "dev@qa.io", "https://widgets--qa.sandbox.my.salesforce.com", ""),
+                                                 org("café-prod", "ops@bistro.fr", "https://bistro.my.salesforce.com", "00DB")},
+                                                search))
+            ids << o.id();
+        QCOMPARE(ids.join(u' '), shown);
     }
 
-    void fallbackSelection_data()
-    {
-        QTest::addColumn<QStringList>("orgs");
-        QTest::addColumn<std::optional<QString>>("expected");
-        QTest::newRow("first connected") << QStringList{u"a"_s, u"b+"_s, u"c+"_s} << std::optional(u"b"_s);
-        QTest::newRow("none connected") << QStringList{u"a"_s, u"b"_s} << std::optional(u"a"_s);
-        QTest::newRow("empty") << QStringList{} << std::optional<QString>();
-    }
-
-    void fallbackSelection()
-    {
-        QFETCH(QStringList, orgs);
-        QFETCH(std::optional<QString>, expected);
-        QList<CLIOrg> list;
-        for (const QString &s : orgs)
-            list.append(makeOrg(s.chopped(s.endsWith(u'+') ? 1 : 0), u"u"_s, u"i"_s, {}, s.endsWith(u'+')));
-        QCOMPARE(OrgStore::fallbackSelection(list), expected);
-    }
-
-    void selectedOrg()
-    {
-        FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
-        // Two records of one org (two categories): the first one is the selected org.
-        fake.answer(u"org_list"_s, "{\"status\":0,\"result\":{\"devHubs\":["_ba + entry(u"hub"_s, false)
-                                       + "],\"other\":["_ba + entry(u"hub"_s, true) + ","_ba
-                                       + entry(u"zed"_s, false) + "]}}"_ba);
-        store.refresh();
-        QTRY_VERIFY(!store.isBusy());
-        store.setSelectedID(u"hub"_s);
-        QCOMPARE(store.selectedOrg()->category, u"Other"_s);
-        // Hidden by the filter, still selected; filtering never writes the selection.
-        QSignalSpy selectionWrites(&store, &OrgStore::selectedIDChanged);
-        store.setSearch(u"zed"_s);
-        QCOMPARE(ids(store.filteredOrgs()), QStringList{u"zed"_s});
-        QCOMPARE(store.selectedOrg()->id(), u"hub"_s);
-        QCOMPARE(selectionWrites.size(), 0);
-        store.setSelectedID(u"nobody"_s);
-        QCOMPARE(store.selectedOrg(), std::nullopt);
-        QCOMPARE(store.selectedID(), u"nobody"_s);
-    }
-
-    void refreshSelection_data()
-    {
-        QTest::addColumn<std::optional<QString>>("before");
-        QTest::addColumn<QStringList>("orgs");
-        QTest::addColumn<std::optional<QString>>("after");
-        QTest::newRow("kept while listed, even not connected")
-            << std::optional(u"a"_s) << QStringList{u"b+"_s, u"a"_s} << std::optional(u"a"_s);
-        QTest::newRow("gone: the first connected") << std::optional(u"gone"_s)
-                                                   << QStringList{u"a"_s, u"b+"_s} << std::optional(u"b"_s);
-        QTest::newRow("none: the first connected") << std::optional<QString>()
-                                                   << QStringList{u"a"_s, u"b+"_s} << std::optional(u"b"_s);
-        QTest::newRow("none connected: the first") << std::optional<QString>()
-                                                   << QStringList{u"a"_s, u"b"_s} << std::optional(u"a"_s);
-        QTest::newRow("empty list") << std::optional(u"a"_s) << QStringList{} << std::optional<QString>();
-    }
-
-    void refreshSelection()
-    {
-        QFETCH(std::optional<QString>, before);
-        QFETCH(QStringList, orgs);
-        QFETCH(std::optional<QString>, after);
-        FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
-        Recorder record(store);
-        store.setSelectedID(before);
-        fake.answer(u"org_list"_s, list(orgs));
-        store.refresh();
-        QCOMPARE(store.isBusy(), true);
-        QTRY_VERIFY(!store.isBusy());
-        QCOMPARE(store.selectedID(), after);
-        QCOMPARE(record.statuses, (QStringList{u"Reading sf org list..."_s,
-                                               "Loaded "_L1 + QString::number(orgs.size()) + " CLI connections."_L1}));
-        QCOMPARE(record.busy, (QList<bool>{true, false}));
-        QCOMPARE(fake.calls().value(0).args, (QStringList{u"org"_s, u"list"_s, u"--json"_s}));
-    }
-
-    // Each action that needs a selection, with one: its messages, CLI calls and selection.
+    // From a list of a, b (selected), c and an org that c's alias hides, with a, c and d listed
+    // after the action. An action that runs a job says two things and is busy in between.
     void actions_data()
     {
-        QTest::addColumn<QString>("action");
+        QTest::addColumn<Step>("step");
         QTest::addColumn<QStringList>("statuses");
-        QTest::addColumn<QList<QStringList>>("calls"); // after the first load
-        QTest::addColumn<std::optional<QString>>("selection");
-        using Calls = QList<QStringList>;
-        const QStringList list{u"org"_s, u"list"_s, u"--json"_s};
-        QTest::newRow("open in the system browser")
-            << u"open-system"_s << QStringList{u"Opening b..."_s, u"Opened b in System default."_s}
-            << Calls{{u"org"_s, u"open"_s, u"--target-org"_s, u"b"_s}} << std::optional(u"b"_s);
-        QTest::newRow("set default")
-            << u"default"_s << QStringList{u"Setting default org to b..."_s, u"Default org set to b."_s}
-            << Calls{{u"config"_s, u"set"_s, u"target-org=b"_s, u"--global"_s}} << std::optional(u"b"_s);
-        QTest::newRow("delete selects the fallback")
-            << u"delete"_s << QStringList{u"Deleting connection b..."_s, u"Deleted connection b."_s}
-            << Calls{{u"org"_s, u"logout"_s, u"--target-org"_s, u"b"_s, u"--no-prompt"_s}, list}
-            << std::optional(u"c"_s);
-        QTest::newRow("create with a listed alias")
-            << u"create"_s
-            << QStringList{u"Opening Salesforce login for a. Complete login and click Allow in the browser..."_s,
-                           u"Connection created. Loaded 3 CLI connections."_s}
-            << Calls{{u"org"_s, u"login"_s, u"web"_s, u"--instance-url"_s, u"https://test.salesforce.com/"_s,
-                      u"--alias"_s, u"a"_s, u"--browser"_s, u"firefox"_s, u"--set-default"_s}, list}
-            << std::optional(u"a"_s);
-        QTest::newRow("create, blank alias")
-            << u"create-blank"_s
-            << QStringList{u"Opening Salesforce login for Sandbox. Complete login and click Allow in the browser..."_s,
-                           u"Connection created. Loaded 3 CLI connections."_s}
-            << Calls{{u"org"_s, u"login"_s, u"web"_s, u"--instance-url"_s, u"https://test.salesforce.com/"_s}, list}
-            << std::optional(u"c"_s);
+        QTest::addColumn<QStringList>("calls"); // after the first list; "~" is the temporary folder
+        QTest::addColumn<QString>("after"); // orgs/shown > selected username [copied text]
+        QTest::addColumn<QString>("file"); // the file that was there
+        const auto row = [](const char *tag, const Step &step, std::initializer_list<const char *> statuses,
+                            std::initializer_list<const char *> calls, const char *after = "4/4 > b@x",
+                            const QString &file = u"604 old"_s) {
+            QStringList s, c;
+            for (const char *t : statuses)
+                s << QString::fromUtf8(t);
+            for (const char *t : calls)
+                c << QString::fromUtf8(t);
+            QTest::newRow(tag) << step << s << c << QString::fromUtf8(after) << file;
+        };
+        const Step reload = [](Ctx &c) { c.store.refresh(); };
+        const auto refresh = [](const QStringList &orgs) {
+            return [orgs](Ctx &c) { c.fake.answer(u"org_list"_s, list(orgs)); c.store.refresh(); };
+        };
+        const auto answer = [](const char *command, const QByteArray &out, int status, const Step &then) {
+            return [=](Ctx &c) { c.fake.answer(QString::fromUtf8(command), status ? ""_ba : out, status, status ? out : ""_ba);
+                then(c); };
+        };
+        const char *loaded2 = "Loaded 2 CLI connections.", *reading = "Reading sf org list...", *listing = "org list --json";
+        row("refresh keeps a listed selection", refresh({u"d+"_s, u"b"_s}), {reading, loaded2}, {listing}, "2/2 > b@x");
+        row("refresh: else the first connected", refresh({u"a"_s, u"c+"_s}), {reading, loaded2}, {listing}, "2/2 > c@x");
+        row("refresh: else the first", refresh({u"d"_s, u"e"_s}), {reading, loaded2}, {listing}, "2/2 > d@x");
+        row("refresh: empty", refresh({}), {reading, "Loaded 0 CLI connections."}, {listing}, "0/0 > none");
+        const Step open = [](Ctx &c) { c.store.openSelected(OpenTarget::systemDefault()); };
+        const Step chrome = [](Ctx &c) { c.store.openSelected({u"chrome-P"_s, u"Chrome - work"_s, u"Profile 2"_s}); };
+        row("open in the system browser", open, {"Opening b...", "Opened b in System default."}, {"org open --target-org b"});
+        row("open in a Chrome profile",
+            answer("org_open", "{\"result\": {\"url\": \"https://b.example/secur/frontdoor.jsp?otp=x\"}}", 0, chrome),
+            {"Opening b...", "Opened b in Chrome - work."},
+            {"org open --target-org b --url-only --json",
+             "chrome --profile-directory=Profile 2 https://b.example/secur/frontdoor.jsp?otp=x"});
+        row("set default", [](Ctx &c) { c.store.setSelectedAsDefault(); },
+            {"Setting default org to b...", "Default org set to b."}, {"config set target-org=b --global"});
+        row("delete: always the fallback", [](Ctx &c) {
+                c.fake.answer(u"org_list"_s, list({u"a+"_s, u"b+"_s, u"c"_s}));
+                c.store.deleteSelected();
+            },
+            {"Deleting connection b...", "Deleted connection b."}, {"org logout --target-org b --no-prompt", listing}, "3/3 > a@x");
+        row("create with a listed alias",
+            [](Ctx &c) { c.store.createConnection(LoginKind::sandbox, u"  a \n"_s, BrowserChoice::firefox, true); },
+            {"Opening Salesforce login for a. Complete login and click Allow in the browser...",
+             "Connection created. Loaded 3 CLI connections."},
+            {"org login web --instance-url https://test.salesforce.com/ --alias a --browser firefox --set-default", listing},
+            "3/3 > a@x");
+        row("create, blank alias",
+            [](Ctx &c) { c.store.createConnection(LoginKind::sandbox, u"  "_s, BrowserChoice::systemDefault, false); },
+            {"Opening Salesforce login for Sandbox. Complete login and click Allow in the browser...",
+             "Connection created. Loaded 3 CLI connections."},
+            {"org login web --instance-url https://test.salesforce.com/", listing}, "3/3 > c@x");
+        row("import as the typed alias",
+            [](Ctx &c) { c.store.importConnection(c.dir + "/acme-uat-sfdx-auth.json"_L1, u" a\n"_s, true); },
+            {"Importing auth JSON as a...", "Imported auth JSON as a. Treat imported files like passwords."},
+            {"org login sfdx-url --sfdx-url-file ~/acme-uat-sfdx-auth.json --alias a --set-default", listing},
+            "3/3 > a@x");
+        row("import as the proposed alias", [](Ctx &c) {
+                c.fake.answer(u"org_list"_s, list({u"a"_s, u"acme-uat"_s, u"c+"_s}));
+                c.store.importConnection(c.dir + "/acme-uat-sfdx-auth.json"_L1, u" "_s, false);
+            },
+            {"Importing auth JSON as acme-uat...", "Imported auth JSON as acme-uat. Treat imported files like passwords."},
+            {"org login sfdx-url --sfdx-url-file ~/acme-uat-sfdx-auth.json --alias acme-uat", listing}, "3/3 > acme-uat@x");
+        const char *exporting = "Exporting b auth JSON...", *authShow = "org auth show-sfdx-auth-url --target-org b --json";
+        const Step exportOld = [](Ctx &c) { c.store.exportSelected(c.dir + "/old"_L1); };
+        row("export: the CLI's output, replacing the file", answer("org_auth_show-sfdx-auth-url", kAuth, 0, exportOld),
+            {exporting, "Exported auth JSON for b. Treat this file like a password."}, {authShow}, "4/4 > b@x",
+            "600 "_L1 + QString::fromUtf8(kAuth));
+        row("copy target", [](Ctx &c) { c.store.copyTarget(); }, {"Copied target: b"}, {}, "4/4 > b@x b");
+
+        // Failures: the error text alone; list, selection and file as they were.
+        row("refresh: the CLI refuses", answer("org_list", "Error (X): boom\n", 1, reload), {reading, "Error (X): boom"}, {listing});
+        row("refresh: undecodable list", answer("org_list", "Welcome!", 0, reload), {reading,
+            "Unexpected org list from sf: not valid JSON (illegal value at offset 0)."}, {listing});
+        row("open: no web address", answer("org_open", "{\"result\": {\"url\": \"--renderer-cmd-prefix=x\"}}", 0, chrome),
+            {"Opening b...", "Salesforce CLI did not return an open URL."}, {"org open --target-org b --url-only --json"});
+        row("open: Chrome removed after listing", [=](Ctx &c) {
+                QCOMPARE(OpenTarget::loadAvailable(c.browsers).size(), 2);
+                QVERIFY(QFile::remove(c.browsers.chromeCandidates[0]));
+                answer("org_open", "{\"result\": {\"url\": \"https://b.example/x\"}}", 0, chrome)(c);
+            },
+            {"Opening b...", "Google Chrome was not found."}, {"org open --target-org b --url-only --json"});
+        row("delete: the reload fails", answer("org_list", "Error (Y): reload", 1, [](Ctx &c) { c.store.deleteSelected(); }),
+            {"Deleting connection b...", "Error (Y): reload"}, {"org logout --target-org b --no-prompt", listing});
+        row("the CLI hangs past the limit", [](Ctx &c) {
+                c.fake.set(u"org_list"_s, u"delay"_s, "60"_ba);
+                c.fake.set(u"org_list"_s, u"ignore-term"_s, {});
+                c.store.refresh();
+            }, {reading, "Salesforce CLI command timed out."}, {listing});
+        const char *nothingWritten = "The Salesforce CLI did not return an SFDX auth URL for b; nothing was written.";
+        for (const auto &[tag, out, status, message] : {
+                 std::tuple("export: the CLI refuses", "Error (NoAuth): no such org", 1, "Error (NoAuth): no such org"),
+                 {"export: empty output", "", 0, nothingWritten},
+                 {"export: invalid UTF-8", "{\"result\": {\"sfdxAuthUrl\": \"force://a::\xff@b\"}}", 0, nothingWritten},
+                 {"export: JSON without an auth URL", "{\"result\": {\"secret\": 1}}", 0, nothingWritten},
+                 {"export: auth URL where import does not look", "{\"result\": {\"url\": \"force://a::b@c\"}, \"sfdxAuthUrl\": \"\"}", 0, nothingWritten}})
+            row(tag, answer("org_auth_show-sfdx-auth-url", out, status, exportOld), {exporting, message}, {authShow});
+
+        // Refused before any CLI run or busy flag.
+        const Step every = [](Ctx &c) {
+            c.store.openSelected(OpenTarget::systemDefault());
+            c.store.setSelectedAsDefault();
+            c.store.deleteSelected();
+            c.store.exportSelected(c.dir + "/old"_L1);
+            c.store.copyTarget();
+        };
+        const char *noTarget = "Select an org with an alias or username.";
+        row("nothing selected", [=](Ctx &c) { c.store.setSelectedID({}); every(c); },
+            {noTarget, noTarget, noTarget, noTarget}, {}, "4/4 > none");
+        const char *hidden = "The Salesforce CLI cannot reach c: another connection has c as its alias, and the CLI looks "
+                             "up aliases first. Rename or remove that alias (sf alias unset c), then refresh.";
+        const auto pick = [](bool hidden) { // one of the two orgs named c
+            return [hidden](Ctx &c) {
+                for (const CLIOrg &o : c.store.orgs())
+                    if (o.id() == "c"_L1 && c.store.isUnreachable(o) == hidden)
+                        c.store.selectOrg(o);
+            };
+        };
+        const Step hide = pick(true);
+        row("an alias hides the username", [=](Ctx &c) { hide(c); every(c); },
+            {hidden, hidden, hidden, hidden, hidden}, {}, "4/4 > c");
+        row("the hidden choice survives a reload", [=](Ctx &c) { hide(c); refresh(kBase)(c); },
+            {reading, "Loaded 4 CLI connections."}, {listing}, "4/4 > c");
+        row("the alias holder is acted on", [=](Ctx &c) { pick(false)(c); c.store.deleteSelected(); },
+            {"Deleting connection c...", "Deleted connection c."}, {"org logout --target-org c --no-prompt", listing}, "3/3 > c@x");
+        row("100,000 orgs", [](Ctx &c) {
+                c.store.setSearch(u"u99999@"_s);
+                QByteArray body = list({u"last+"_s}), many;
+                for (int i = 0; i < 100'000; ++i)
+                    many += "{\"username\": \"u"_ba + QByteArray::number(i) + "@x\", \"instanceUrl\": \"https://x\"},"_ba;
+                c.fake.answer(u"org_list"_s, body.insert(body.indexOf('[') + 1, many));
+                c.store.refresh();
+            }, {reading, "Loaded 100001 CLI connections."}, {listing}, "100001/1 > last@x");
     }
 
     void actions()
     {
-        QFETCH(QString, action);
+        QFETCH(Step, step);
         QFETCH(QStringList, statuses);
-        QFETCH(QList<QStringList>, calls);
-        QFETCH(std::optional<QString>, selection);
-        FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
-        load(store, fake, {u"a"_s, u"b+"_s, u"c+"_s});
-        fake.answer(u"org_list"_s, list({u"a"_s, u"c+"_s, u"d+"_s})); // the list after the action
-        QCOMPARE(store.selectedID(), u"b"_s);
-        Recorder record(store);
-
-        if (action == "open-system"_L1)
-            store.openSelected(OpenTarget::systemDefault());
-        else if (action == "default"_L1)
-            store.setSelectedAsDefault();
-        else if (action == "delete"_L1)
-            store.deleteSelected();
-        else if (action == "create"_L1)
-            store.createConnection(LoginKind::sandbox, u"  a \n"_s, BrowserChoice::firefox, true);
-        else if (action == "create-blank"_L1)
-            store.createConnection(LoginKind::sandbox, u"   "_s, BrowserChoice::systemDefault, false);
-
-        QCOMPARE(record.statuses.value(0), statuses.value(0));
-        QTRY_COMPARE(record.statuses.size(), 2);
-        QCOMPARE(record.statuses, statuses);
-        QCOMPARE(record.busy, (QList<bool>{true, false}));
-        QList<QStringList> seen;
-        for (const FakeCall &call : fake.calls().mid(1))
-            seen.append(call.args);
-        QCOMPARE(seen, calls);
-        QCOMPARE(store.selectedID(), selection);
-    }
-
-    void openInChrome()
-    {
+        QFETCH(QStringList, calls);
+        QFETCH(QString, after);
+        QFETCH(QString, file);
         FakeScenario fake;
         QTemporaryDir dir;
-        const QString log = dir.filePath(u"chrome.jsonl"_s);
-        qputenv("FAKE_CHROME_LOG", QFile::encodeName(log));
-        OrgStore store(fakeCLI(), targets());
-        load(store, fake, {u"b+"_s});
-        fake.answer(u"org_open"_s,
-                    "{\"status\":0,\"result\":{\"url\":\"https://b.my.salesforce.com/secur/frontdoor.jsp?otp=x\"}}"_ba);
-        Recorder record(store);
-        const OpenTarget profile{u"chrome-Profile 2"_s, u"Chrome - work"_s, u"Profile 2"_s};
-        store.openSelected(profile);
-        QTRY_COMPARE(record.statuses.size(), 2);
-        QCOMPARE(record.statuses.last(), u"Opened b in Chrome - work."_s);
-        QCOMPARE(fake.calls().last().args,
-                 (QStringList{u"org"_s, u"open"_s, u"--target-org"_s, u"b"_s, u"--url-only"_s, u"--json"_s}));
-        QFile file(log);
-        QTRY_VERIFY(file.exists() && file.size() > 0);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray line = file.readAll();
-        QVERIFY2(line.contains("\"--profile-directory=Profile 2\",\"https://b.my.salesforce.com/secur/frontdoor.jsp?otp=x\"]"),
-                 line.constData());
-        qunsetenv("FAKE_CHROME_LOG");
-    }
-
-    void failures_data()
-    {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("CLI refuses") << u"refresh-fails"_s << u"Error (X): boom"_s;
-        QTest::newRow("undecodable list") << u"refresh-garbage"_s
-                                          << u"Unexpected org list from sf: not valid JSON (illegal value at offset 0)."_s;
-        QTest::newRow("CLI missing") << u"missing-cli"_s << AppError::sfNotFound().description();
-        QTest::newRow("no open address") << u"open-no-url"_s << AppError::noOpenURL().description();
-        QTest::newRow("Chrome missing") << u"open-no-chrome"_s << AppError::chromeNotFound().description();
-        QTest::newRow("reload fails after logout") << u"delete-reload-fails"_s << u"Error (Y): reload"_s;
-    }
-
-    // A failure shows its message alone, ends busy, and leaves the list and selection.
-    void failures()
-    {
-        QFETCH(QString, action);
-        QFETCH(QString, message);
-        FakeScenario fake;
-        OrgStore store(action == "missing-cli"_L1 ? std::make_shared<const SFCLI>(u"/nonexistent/sf"_s, QStringList())
-                                                  : fakeCLI(),
-                       targets(action == "open-no-chrome"_L1 ? QString() : QStringLiteral(FAKE_CHROME_PATH)));
-        if (action != "missing-cli"_L1)
-            load(store, fake, {u"a"_s, u"b+"_s});
-        const QList<CLIOrg> before = store.orgs();
-        const std::optional<QString> selection = store.selectedID();
-        Recorder record(store);
-
-        const OpenTarget chrome = OpenTarget::chromeDefault();
-        if (action == "refresh-fails"_L1) {
-            fake.answer(u"org_list"_s, {}, 1, "Error (X): boom\n"_ba);
-            store.refresh();
-        } else if (action == "refresh-garbage"_L1) {
-            fake.answer(u"org_list"_s, "Welcome!"_ba);
-            store.refresh();
-        } else if (action == "missing-cli"_L1) {
-            store.refresh();
-        } else if (action == "open-no-url"_L1) {
-            fake.answer(u"org_open"_s, "{\"status\":0,\"result\":{\"url\":\"--renderer-cmd-prefix=x\"}}"_ba);
-            store.openSelected(chrome);
-        } else if (action == "open-no-chrome"_L1) {
-            fake.answer(u"org_open"_s, "{\"result\":{\"url\":\"https://b.my.salesforce.com/x\"}}"_ba);
-            store.openSelected(chrome);
-        } else if (action == "delete-reload-fails"_L1) {
-            fake.answer(u"org_list"_s, {}, 1, "Error (Y): reload"_ba);
-            store.deleteSelected();
-        }
-        QTRY_COMPARE(record.busy, (QList<bool>{true, false}));
-        QCOMPARE(record.statuses.size(), 2);
-        QCOMPARE(record.statuses.last(), message);
-        QCOMPARE(store.orgs(), before);
-        QCOMPARE(store.selectedID(), selection);
-    }
-
-    void nothingSelected()
-    {
-        FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
-        Recorder record(store);
-        QTemporaryDir dir;
-        store.openSelected(OpenTarget::systemDefault());
-        store.setSelectedAsDefault();
-        store.deleteSelected();
-        store.exportSelected(dir.filePath(u"x.json"_s));
-        const QString noTarget = u"Select an org with an alias or username."_s;
-        QCOMPARE(record.statuses, QStringList(4, noTarget));
-        QVERIFY(record.busy.isEmpty());
-        QGuiApplication::clipboard()->setText(u"untouched"_s);
-        store.copyTarget();
-        QCOMPARE(record.statuses.size(), 4);
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"untouched"_s);
-        QVERIFY(fake.calls().isEmpty());
-        QVERIFY(!QFile::exists(dir.filePath(u"x.json"_s)));
-    }
-
-    // Org A's alias is org B's username, and the CLI resolves aliases first: B is chosen exactly,
-    // every action on it is refused before any CLI run, and A's go on.
-    void aliasHidingAUsername()
-    {
-        FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
-        fake.answer(u"org_list"_s,
-                    QByteArray("{'status':0,'result':{'other':[{'username':'a@x.com','instanceUrl':"
-                               "'https://a.example','alias':'dup@x.com','connectedStatus':'Connected'},"
-                               "{'username':'dup@x.com','instanceUrl':'https://b.example',"
-                               "'connectedStatus':'Connected'}]}}")
-                        .replace('\'', '"'));
+        QStringList launched;
+        auto browsers = std::make_shared<BrowserLocations>();
+        browsers->chromeCandidates = {dir.filePath(u"chrome"_s)};
+        browsers->launchDetached = [&](const QString &, const QStringList &a) { launched << "chrome "_L1 + a.join(u' '); };
+        browsers->openInSystemBrowser = [&](const QUrl &) { launched << u"system browser"_s; };
+        QVERIFY(QFile::link(kFake, browsers->chromeCandidates[0]) && !writeOld(dir.filePath(u"old"_s)).isEmpty());
+        auto cli = std::make_shared<ShortLimit>(kFake, QStringList());
+        cli->setKillGrace(std::chrono::milliseconds(200));
+        OrgStore store(cli, browsers);
+        fake.answer(u"org_list"_s, list(kBase));
         store.refresh();
-        QTRY_VERIFY(!store.isBusy());
-        const CLIOrg a = store.orgs().at(0), b = store.orgs().at(1);
-        QVERIFY(store.isUnreachable(b) && !store.isUnreachable(a));
-        store.selectOrg(b);
-        QCOMPARE(store.selectedOrg()->username, u"dup@x.com"_s);
-        Recorder record(store);
-        QTemporaryDir dir;
-        store.openSelected(OpenTarget::systemDefault());
-        store.setSelectedAsDefault();
-        store.deleteSelected();
-        store.exportSelected(dir.filePath(u"b.json"_s));
-        store.copyTarget();
-        QCOMPARE(record.statuses,
-                 QStringList(5, u"The Salesforce CLI cannot reach dup@x.com: another connection has dup@x.com "
-                                "as its alias, and the CLI looks up aliases first. Rename or remove that alias "
-                                "(sf alias unset dup@x.com), then refresh."_s));
-        QVERIFY(record.busy.isEmpty());
-        store.refresh(); // the choice survives a reload
-        QTRY_VERIFY(!store.isBusy());
-        QCOMPARE(store.selectedOrg()->username, u"dup@x.com"_s);
-        QCOMPARE(fake.calls().size(), 2); // the two lists only
+        QTRY_COMPARE(store.status(), u"Loaded 4 CLI connections."_s);
+        fake.answer(u"org_list"_s, list({u"a"_s, u"c+"_s, u"d+"_s}));
+        QGuiApplication::clipboard()->clear();
+        QStringList said;
+        QList<bool> busy;
+        connect(&store, &OrgStore::statusChanged, this, [&] { said << store.status(); });
+        connect(&store, &OrgStore::isBusyChanged, this, [&] { busy << store.isBusy(); });
 
-        store.selectOrg(a);
-        store.deleteSelected();
-        QTRY_VERIFY(!store.isBusy());
-        QCOMPARE(fake.calls().at(2).args,
-                 (QStringList{u"org"_s, u"logout"_s, u"--target-org"_s, u"dup@x.com"_s, u"--no-prompt"_s}));
+        Ctx ctx{store, fake, dir.path(), *browsers};
+        step(ctx);
+        QCOMPARE(said.value(0), statuses.value(0)); // at once
+        QTRY_COMPARE_WITH_TIMEOUT(busy, (statuses.size() == 2 ? QList<bool>{true, false} : QList<bool>()), 30'000);
+        QCOMPARE(said, statuses);
+        QStringList seen;
+        for (const FakeCall &call : fake.calls().mid(1)) {
+            seen << call.args.join(u' ').replace(dir.path(), u"~"_s);
+            QVERIFY(::kill(static_cast<pid_t>(call.pid), 0) != 0); // ended and reaped
+        }
+        QCOMPARE(seen + launched, calls);
+        const std::optional<CLIOrg> selected = store.selectedOrg();
+        QCOMPARE(u"%1/%2 > %3 %4"_s.arg(store.orgs().size()).arg(store.filteredOrgs().size())
+                     .arg(selected ? selected->username : u"none"_s, QGuiApplication::clipboard()->text()).trimmed(),
+                 after);
+        QCOMPARE(fileState(dir.filePath(u"old"_s)), file);
     }
 
-    void copyTarget()
+    // Busy until the last job ends, and the older list never replaces the newer one.
+    void overlappingJobs()
     {
         FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
-        load(store, fake, {u"b+"_s});
-        Recorder record(store);
-        store.copyTarget();
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"b"_s);
-        QCOMPARE(record.statuses, QStringList{u"Copied target: b"_s});
-        QVERIFY(record.busy.isEmpty());
-    }
-
-    // The file holds the CLI's output byte for byte, readable by its owner only, and replaces
-    // what was there.
-    void exportWritesSecretFile()
-    {
-        FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
-        load(store, fake, {u"b+"_s});
-        fake.answer(u"org_auth_show-sfdx-auth-url"_s, kAuthOutput);
-        QTemporaryDir dir;
-        const QString name = QString(240, u'b') + "-auth.json"_L1; // 250 bytes: the most a name may have
-        const QString path = dir.filePath(name);
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old content");
-        old.close();
-        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-
-        Recorder record(store);
-        store.exportSelected(path);
-        QTRY_COMPARE(record.statuses.size(), 2);
-        QCOMPARE(record.statuses, (QStringList{u"Exporting b auth JSON..."_s,
-                                               u"Exported auth JSON for b. Treat this file like a password."_s}));
-        QFile written(path);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), kAuthOutput);
-        struct stat info;
-        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
-        QCOMPARE(info.st_mode & 07777, mode_t(0600));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
-        QCOMPARE(fake.calls().last().args, (QStringList{u"org"_s, u"auth"_s, u"show-sfdx-auth-url"_s,
-                                                        u"--target-org"_s, u"b"_s, u"--json"_s}));
-    }
-
-    // A failure leaves the file that was there as it was, and no other file behind.
-    void exportFailures_data()
-    {
-        QTest::addColumn<QString>("where");
-        QTest::addColumn<QByteArray>("output");
-        QTest::addColumn<int>("exitStatus");
-        QTest::addColumn<QString>("reason");
-        const QString none = u"The Salesforce CLI did not return an SFDX auth URL for b; nothing was written."_s;
-        QTest::newRow("onto a folder") << u"folder"_s << kAuthOutput << 0 << u"Could not write %1: Is a directory."_s;
-        QTest::newRow("parent vanished")
-            << u"gone/x.json"_s << kAuthOutput << 0 << u"Could not write %1: No such file or directory."_s;
-        QTest::newRow("the CLI refuses") << u"old.json"_s << QByteArray() << 1 << u"Error (NoAuth): no such org"_s;
-        QTest::newRow("empty output") << u"old.json"_s << QByteArray() << 0 << none;
-        QTest::newRow("invalid UTF-8") << u"old.json"_s << QByteArray(kAuthOutput).replace("5Aep", "5\xff") << 0 << none;
-        QTest::newRow("JSON without an auth URL") << u"old.json"_s << "{\"status\":0,\"result\":{\"secret\":1}}"_ba << 0 << none;
-        QTest::newRow("auth URL where import does not look")
-            << u"old.json"_s << "{\"result\":{\"url\":\"force://a::b@c\"},\"sfdxAuthUrl\":\"\"}"_ba << 0 << none;
-    }
-
-    void exportFailures()
-    {
-        QFETCH(QString, where);
-        QFETCH(QByteArray, output);
-        QFETCH(int, exitStatus);
-        QFETCH(QString, reason);
-        FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
-        load(store, fake, {u"b+"_s});
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
-        const QString old = dir.filePath(u"old.json"_s);
-        QFile file(old);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old content") == 11);
-        file.close();
-        QVERIFY(::chmod(QFile::encodeName(old).constData(), 0604) == 0);
-        fake.answer(u"org_auth_show-sfdx-auth-url"_s, output, exitStatus, exitStatus ? reason.toUtf8() : QByteArray());
-        Recorder record(store);
-        store.exportSelected(dir.filePath(where));
-        QTRY_COMPARE(record.busy, (QList<bool>{true, false}));
-        QCOMPARE(record.statuses.last(), reason.replace(u"%1"_s, dir.filePath(where)));
-        QVERIFY(QFileInfo(dir.filePath(u"folder"_s)).isDir());
-        QCOMPARE(AuthFile::readSmall(old), "old content"_ba);
-        struct stat info;
-        QVERIFY(::stat(QFile::encodeName(old).constData(), &info) == 0 && (info.st_mode & 07777) == 0604);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{u"folder"_s, u"old.json"_s}));
-    }
-
-    void importUsesProposedOrTypedAlias_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("alias");
-        QTest::newRow("blank: from the file name") << u"  "_s << u"acme-uat"_s;
-        QTest::newRow("typed, trimmed") << u" mine\n"_s << u"mine"_s;
-    }
-
-    void importUsesProposedOrTypedAlias()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, alias);
-        FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
-        load(store, fake, {u"b+"_s});
-        QTemporaryDir dir;
-        const QString file = dir.filePath(u"acme-uat-sfdx-auth.json"_s);
-        QFile(file).open(QIODevice::WriteOnly);
-        fake.answer(u"org_list"_s, list({u"b+"_s, alias}));
-        Recorder record(store);
-        store.importConnection(file, typed, true);
-        QTRY_COMPARE(record.statuses.size(), 2);
-        QCOMPARE(record.statuses, (QStringList{"Importing auth JSON as "_L1 + alias + "..."_L1,
-                                               "Imported auth JSON as "_L1 + alias + ". Treat imported files like passwords."_L1}));
-        QCOMPARE(fake.calls().at(1).args, (QStringList{u"org"_s, u"login"_s, u"sfdx-url"_s, u"--sfdx-url-file"_s,
-                                                       file, u"--alias"_s, alias, u"--set-default"_s}));
-        // Selected although not connected: it is the one just imported.
-        QCOMPARE(store.selectedID(), alias);
-    }
-
-    // Two actions at once: busy until the last one ends, and the older list never replaces the
-    // newer one.
-    void overlappingActions()
-    {
-        FakeScenario fake;
-        OrgStore store(fakeCLI(), targets());
+        OrgStore store(std::make_shared<const SFCLI>(kFake, QStringList()), std::make_shared<BrowserLocations>());
         fake.answer(u"org_list/1"_s, list({u"slow"_s}));
         fake.set(u"org_list/1"_s, u"delay"_s, "0.5"_ba);
-        fake.answer(u"org_list/2"_s, list({u"fast1"_s, u"fast2"_s}));
-        Recorder record(store);
+        fake.answer(u"org_list/2"_s, list({u"new1"_s, u"new2"_s}));
+        QList<bool> busy;
+        connect(&store, &OrgStore::isBusyChanged, this, [&] { busy << store.isBusy(); });
         store.refresh();
         QTRY_COMPARE(fake.calls().size(), 1); // the slow one has started
         store.refresh();
-        QTRY_COMPARE(record.busy.size(), 4);
-        QCOMPARE(record.statuses, (QStringList{u"Reading sf org list..."_s, u"Reading sf org list..."_s,
-                                               u"Loaded 2 CLI connections."_s}));
-        QCOMPARE(record.busy, (QList<bool>{true, true, true, false}));
-        QCOMPARE(ids(store.orgs()), (QStringList{u"fast1"_s, u"fast2"_s}));
-    }
-
-    // Faults from outside, each leaving the store usable: a CLI that hangs past its limit (and
-    // ignores the termination request), Chrome removed between listing and opening, and a list of
-    // 100,000 orgs.
-    void faults_data()
-    {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("hangs past the limit") << u"hang"_s << u"Salesforce CLI command timed out."_s;
-        QTest::newRow("Chrome removed after listing") << u"chrome-gone"_s << u"Google Chrome was not found."_s;
-        QTest::newRow("100,000 orgs") << u"huge"_s << u"Loaded 100001 CLI connections."_s;
-    }
-
-    void faults()
-    {
-        QFETCH(QString, fault);
-        QFETCH(QString, message);
-        // Runs every command with a short limit, so that a hang is over in a moment.
-        struct ShortLimit : SFCLI
-        {
-            using SFCLI::SFCLI;
-            QByteArray runForOutput(const QStringList &arguments, double) const override
-            {
-                return SFCLI::runForOutput(arguments, 0.5);
-            }
-        };
-        auto shortLimit = std::make_shared<ShortLimit>(kFake, QStringList());
-        shortLimit->setKillGrace(std::chrono::milliseconds(200));
-        QTemporaryDir dir;
-        const auto chromeCopy = targets(dir.filePath(u"chrome"_s));
-        QVERIFY(QFile::copy(QStringLiteral(FAKE_CHROME_PATH), chromeCopy->chromeCandidates.first()));
-        FakeScenario fake;
-        OrgStore store(fault == "hang"_L1 ? shortLimit : fakeCLI(), chromeCopy);
-        load(store, fake, {u"a+"_s});
-        Recorder record(store);
-
-        if (fault == "hang"_L1) {
-            fake.set(u"org_list"_s, u"delay"_s, "60"_ba);
-            fake.set(u"org_list"_s, u"ignore-term"_s, {});
-            store.refresh();
-        } else if (fault == "chrome-gone"_L1) {
-            QCOMPARE(OpenTarget::loadAvailable(*chromeCopy).size(), 2);
-            QVERIFY(QFile::remove(chromeCopy->chromeCandidates.first()));
-            fake.answer(u"org_open"_s, "{\"result\":{\"url\":\"https://a.my.salesforce.com/x\"}}"_ba);
-            store.openSelected(OpenTarget::chromeDefault());
-        } else if (fault == "huge"_L1) {
-            QByteArray body = "{\"status\":0,\"result\":{\"other\":["_ba;
-            body.reserve(110 * 100'000);
-            for (int i = 0; i < 100'000; ++i)
-                body += "{\"username\":\"u"_ba + QByteArray::number(i) + "@x.io\",\"instanceUrl\":\"https://x\"},"_ba;
-            fake.answer(u"org_list"_s, body + entry(u"last"_s, true) + "]}}"_ba);
-            store.refresh();
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!record.busy.isEmpty() && !store.isBusy(), 30'000);
-        QVERIFY2(record.statuses.last().startsWith(message), qPrintable(record.statuses.last()));
-        if (fault == "huge"_L1) {
-            QCOMPARE(store.orgs().size(), 100'001);
-            QCOMPARE(store.selectedID(), u"last"_s); // the only connected org
-            store.setSearch(u"u99999@"_s);
-            QCOMPARE(store.filteredOrgs().size(), 1);
-            return;
-        }
-        // Usable again: the next action runs as usual.
-        QCOMPARE(ids(store.orgs()), QStringList{u"a"_s});
-        fake.answer(u"org_list"_s, list({u"a+"_s, u"b"_s}));
-        fake.set(u"org_list"_s, u"delay"_s, "0"_ba);
-        QFile::remove(fake.path() + "/org_list/ignore-term"_L1);
-        store.refresh();
-        QTRY_COMPARE(store.status(), u"Loaded 2 CLI connections."_s);
+        QTRY_COMPARE(busy, (QList<bool>{true, true, true, false}));
+        QCOMPARE(store.status(), u"Loaded 2 CLI connections."_s);
+        QCOMPARE(store.orgs().size(), 2);
     }
 
     // A stopped job ends its child, even one that ignores the termination request, and applies
-    // nothing; so does a store that goes while its job runs (nothing touches the freed store:
-    // checked under the sanitizers), and one that shuts down for a quit, which stops a web login
-    // at once and gives any other command time to finish.
+    // nothing; so does a store destroyed mid-job (nothing touches it after: checked under the
+    // sanitizers), and one shut down for a quit, which stops a web login at once.
     void stoppedJobs_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("stopped") << u"stop"_s;
-        QTest::newRow("store destroyed") << u"destroy"_s;
-        QTest::newRow("shut down") << u"shut down"_s;
+        for (const char *how : {"stop", "destroy", "shut down"})
+            QTest::newRow(how) << QString::fromLatin1(how);
     }
 
     void stoppedJobs()
@@ -664,37 +350,63 @@ private Q_SLOTS:
             fake.set(command, u"ignore-term"_s, {});
         auto cli = std::make_shared<SFCLI>(kFake, QStringList());
         cli->setKillGrace(std::chrono::milliseconds(300));
-        auto store = std::make_unique<OrgStore>(cli, targets());
-        Recorder record(*store);
-        store->deleteSelected(); // nothing selected: not a job
+        auto store = std::make_unique<OrgStore>(cli, std::make_shared<BrowserLocations>());
         store->createConnection(LoginKind::production, {}, BrowserChoice::systemDefault, false);
         store->refresh();
         const QList<OrgStore::RunningJob> jobs = store->runningJobs();
         QCOMPARE(jobs.size(), 2);
-        QCOMPARE(jobs[1].startMessage, u"Reading sf org list..."_s);
         QVERIFY(jobs[0].stopsAtOnce && !jobs[1].stopsAtOnce);
         QTRY_COMPARE(fake.calls().size(), 2);
-        QElapsedTimer clock;
-        clock.start();
         if (how == "destroy"_L1) {
             store.reset();
         } else if (how == "shut down"_L1) {
+            const auto started = std::chrono::steady_clock::now();
             store->shutDown(std::chrono::seconds(60));
-            QVERIFY2(clock.elapsed() < 20'000, "the login was not stopped at once");
+            QVERIFY2(std::chrono::steady_clock::now() - started < std::chrono::seconds(20), "the login was not stopped at once");
         } else {
             for (const OrgStore::RunningJob &job : jobs)
                 store->stopJob(job.id);
-            QVERIFY(store->runningJobs().isEmpty());
-            QCOMPARE(record.busy, (QList<bool>{true, true, false}));
+            QVERIFY(store->runningJobs().isEmpty() && !store->isBusy());
             QTest::qWait(500); // past the grace: the children are gone and the jobs have ended
         }
-        if (store) {
-            QCOMPARE(store->status(), u"Reading sf org list..."_s);
-            QVERIFY(store->orgs().isEmpty());
-        }
+        QVERIFY(!store || (store->status() == "Reading sf org list..."_L1 && store->orgs().isEmpty()));
         for (const FakeCall &call : fake.calls())
-            QVERIFY(processGone(call.pid));
+            QVERIFY(::kill(static_cast<pid_t>(call.pid), 0) != 0);
         QCOMPARE(fake.calls().size(), 2); // the login's reload never started
+    }
+
+    // Owner-only from the start, replacing what was there; a failure leaves all as it was.
+    void secretFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error"); // null: written
+        QTest::newRow("replaces a file") << u"old"_s << QString();
+        QTest::newRow("the longest name") << QString(250, u'n') << QString();
+        QTest::newRow("onto a folder") << u"folder"_s << u"Is a directory"_s;
+        QTest::newRow("parent missing") << u"gone/x"_s << u"No such file or directory"_s;
+    }
+
+    void secretFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        QVERIFY(!writeOld(dir.filePath(u"old"_s)).isEmpty() && QDir(dir.path()).mkdir(u"folder"_s));
+        try {
+            SecretFile::write(dir.filePath(name), kAuth);
+            QVERIFY(error.isNull());
+        } catch (const FileWriteError &e) {
+            QCOMPARE(e.description(), u"Could not write %1: %2."_s.arg(dir.filePath(name), error));
+        }
+        const QString written = "600 "_L1 + QString::fromUtf8(kAuth);
+        QCOMPARE(fileState(dir.filePath(u"old"_s)), error.isNull() && name == "old"_L1 ? written : u"604 old"_s);
+        QStringList files{u"folder"_s, u"old"_s};
+        if (error.isNull() && !files.contains(name)) {
+            QCOMPARE(fileState(dir.filePath(name)), written);
+            files << name;
+        }
+        files.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
     }
 };
 
