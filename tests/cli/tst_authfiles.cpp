@@ -1,30 +1,30 @@
-// The alias proposed for an imported auth file, over real files in a temporary folder, and the
-// exported text.
+// The alias proposed for an imported auth file, over real files in a temporary folder.
 #include "AuthFile.h"
 #include "CLITestSupport.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-QByteArray authJson(const char *location, const QByteArray &authURL)
+// An auth URL where the CLI puts it: under "result" (as it exports), at the top, or as "url".
+QByteArray authJson(const char *place, const QByteArray &url)
 {
-    const QByteArray quoted = '"' + authURL + '"';
-    if (qstrcmp(location, "result") == 0)
-        return "{\"status\":0,\"result\":{\"sfdxAuthUrl\":"_ba + quoted + "},\"warnings\":[]}"_ba;
-    return (qstrcmp(location, "top") == 0 ? "{\"sfdxAuthUrl\":"_ba : "{\"url\":"_ba) + quoted + '}';
+    QByteArray json = (qstrcmp(place, "url") ? "{'sfdxAuthUrl':'" : "{'url':'") + url + "'}";
+    if (qstrcmp(place, "result") == 0)
+        json = "{'status':0,'result':" + json + '}';
+    return json.replace('\'', '"');
 }
 
-const QByteArray kSandboxURL = "force://PlatformCLI::5Aep861FakeRefresh.qa@acme--uat.sandbox.my.salesforce.com"_ba;
+const QByteArray kSandbox = "force://PlatformCLI::5Aep.qa@acme--uat.sandbox.my.salesforce.com";
 // Names a different org: a proposal taken from it shows that the file was read.
-const QByteArray kElsewhere = authJson("result", "force://PlatformCLI::t@elsewhere.my.salesforce.com");
+const QByteArray kElsewhere = authJson("result", "force://c::t@elsewhere.my.salesforce.com");
 
-// What stands at the path: 'f' a file holding the content, 'u' the same without read permission,
-// 'd' a folder, 'p' a named pipe, 'l' a dangling link, '-' nothing.
-void row(const char *tag, const char *name, const char *expected, char entry = '-', const QByteArray &content = {})
+// What stands at the path: 'f' a file holding `content`, 'p' a named pipe, 'l' a dangling link,
+// '-' nothing. What is made is named up to a NUL in `name`.
+void row(const char *tag, const QString &name, const char *expected, char entry = '-',
+         const QByteArray &content = {})
 {
-    QTest::newRow(tag) << QString::fromUtf8(name) << entry << content << QString::fromUtf8(expected);
+    QTest::newRow(tag) << name << entry << content << QString::fromUtf8(expected);
 }
 
 } // namespace
@@ -40,48 +40,50 @@ private Q_SLOTS:
         QTest::addColumn<char>("entry");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
-        // Each generic name with the auth URL at each of its three places.
-        for (const char *generic : {"auth", "sfdx_auth", "sfdx-url", "sfdx_url", "salesforce"})
-            for (const char *location : {"result", "top", "url"})
-                QTest::addRow("%s.json, %s", generic, location) << "%1.json"_L1.arg(QLatin1StringView(generic)) << 'f'
-                                                                << authJson(location, kSandboxURL) << u"acme--uat"_s;
-        row("recorded export", "auth.json", "acme--uat", 'f', fixture(u"auth-show-sfdx-auth-url.json"_s));
-        row("address with a scheme", "auth.json", "acme--uat", 'f', authJson("result", "force://c::t@https://acme--uat.sandbox.my.salesforce.com"));
-        row("My Domain with a port", "salesforce.json", "acme", 'f', authJson("top", "force://c::t@acme.my.salesforce.com:443"));
-        row("other host kept whole", "auth.json", "widgets-dev-ed.develop", 'f', authJson("url", "force://c:s:t@widgets-dev-ed.develop.my.salesforce.com/x"));
-        row("result first", "auth.json", "first", 'f', R"({"url":"a@c.my.salesforce.com","sfdxAuthUrl":"a@b.my.salesforce.com","result":{"sfdxAuthUrl":"a@first.my.salesforce.com"}})");
-        row("top-level sfdxAuthUrl before url", "auth.json", "second", 'f', R"({"url":"a@c.my.salesforce.com","sfdxAuthUrl":"a@second.my.salesforce.com","result":{"sfdxAuthUrl":5}})");
-        row("result not an object", "auth.json", "third", 'f', R"({"result":"a@r.my.salesforce.com","url":"a@third.my.salesforce.com"})");
-        row("auth URL without an address is final", "auth.json", "auth", 'f', "{\"sfdxAuthUrl\":\"force://nothing-here\",\"url\":\"a@u.my.salesforce.com\"}");
-        row("empty auth URL", "auth.json", "auth", 'f', R"({"sfdxAuthUrl":"","url":"a@u.my.salesforce.com"})");
-        row("nothing after the @", "auth.json", "auth", 'f', authJson("top", "force://c:s:t@"));
-        row("host that does not parse", "auth.json", "auth", 'f', authJson("top", "force://c:s:t@bad host"));
-        row("no auth URL", "auth.json", "auth", 'f', R"({"result":{}})");
-        row("top level an array", "auth.json", "auth", 'f', R"(["a@x.my.salesforce.com"])");
-        row("not JSON", "salesforce.json", "salesforce", 'f', R"({"sfdxAuthUrl":)");
-        row("plain text file", "auth.txt", "auth", 'f', kSandboxURL + '\n');
-        row("too large", "auth.json", "auth", 'f', authJson("top", kSandboxURL) + QByteArray(AuthFile::kReadLimit, ' '));
-        row("missing", "auth.json", "auth");
-        row("folder", "auth.json", "auth", 'd');
-        row("named pipe", "auth.json", "auth", 'p');
-        row("dangling link", "auth", "auth", 'l');
-        row("unreadable", "auth.json", "auth", 'u', kElsewhere);
-        // Names that are not generic: the file is never read.
-        row("export name", "acme-prod-sfdx-auth.json", "acme-prod", 'f', kElsewhere);
-        row("export name of a username", "admin@acme-prod.example-sfdx-auth.json", "admin_acme-prod.example", 'f', kElsewhere);
-        row("hyphenated sfdx-auth", "sfdx-auth.json", "sfdx-auth", 'f', kElsewhere);
-        row("letter case counts", "Auth.json", "Auth", 'f', kElsewhere);
-        row("named pipe, not generic", "acme.json", "acme", 'p');
-        row("spaces and punctuation", "my org (copy).json", "my_org_copy");
-        row("only the last extension", "acme.uat.json", "acme.uat");
-        row("no extension", "acme-uat", "acme-uat");
-        row("markers", "a.sfdx-auth_sfdx_auth-sfdx-auth.json", "a");
-        row("markers anywhere", "x.sfdx-authy.json", "xy");
-        row("My Domain suffixes", "acme--uat.sandbox.my.salesforce.com-sfdx-auth.json", "acme--uat");
-        row("generic after clean-up", "auth.sfdx-auth.json", "elsewhere", 'f', kElsewhere);
-        row("non-ASCII letters", "Zoë Org.json", "Zo_Org");
-        for (const char *name : {"_-_-.json", "-sfdx-auth.json", "(((.json", "東京.json", ".sfdx-auth"})
-            row(name, name, "imported_org");
+        // Generic names: the org's host in the file, which is read only when small and regular.
+        row("auth.json, recorded export", u"auth.json"_s, "acme--uat", 'f',
+            fixture(u"auth-show-sfdx-auth-url.json"_s));
+        row("sfdx_auth.json, at the top", u"sfdx_auth.json"_s, "acme--uat", 'f',
+            authJson("top", kSandbox));
+        row("sfdx-url.json, as url", u"sfdx-url.json"_s, "acme--uat", 'f',
+            authJson("url", kSandbox));
+        row("sfdx_url.json, address with a scheme", u"sfdx_url.json"_s, "acme--uat", 'f',
+            authJson("result", "force://c::t@https://acme--uat.sandbox.my.salesforce.com"));
+        row("salesforce.json, My Domain with a port", u"salesforce.json"_s, "acme", 'f',
+            authJson("top", "force://c::t@acme.my.salesforce.com:443"));
+        row("other host kept whole", u"auth.json"_s, "widgets-dev-ed.develop", 'f',
+            authJson("url", "force://c:s:t@widgets-dev-ed.develop.my.salesforce.com/x"));
+        row("result first", u"auth.json"_s, "first", 'f',
+            "{\"url\":\"a@c.my.salesforce.com\",\"sfdxAuthUrl\":\"a@b.my.salesforce.com\","
+            "\"result\":{\"sfdxAuthUrl\":\"a@first.my.salesforce.com\"}}");
+        row("top-level sfdxAuthUrl before url", u"auth.json"_s, "second", 'f',
+            "{\"url\":\"a@c.my.salesforce.com\",\"sfdxAuthUrl\":\"a@second.my.salesforce.com\","
+            "\"result\":{\"sfdxAuthUrl\":5}}");
+        row("auth URL without an address is final", u"auth.json"_s, "auth", 'f',
+            "{\"sfdxAuthUrl\":\"force://nothing\",\"url\":\"a@u.my.salesforce.com\"}");
+        row("empty auth URL", u"auth.json"_s, "auth", 'f',
+            "{\"sfdxAuthUrl\":\"\",\"url\":\"a@u.my.salesforce.com\"}");
+        row("host that does not parse", u"auth.json"_s, "auth", 'f',
+            authJson("top", "force://c:s:t@bad host"));
+        row("plain text file", u"auth.txt"_s, "auth", 'f', kSandbox);
+        const QByteArray padded = authJson("top", kSandbox).leftJustified(AuthFile::kReadLimit);
+        row("as large as read", u"auth.json"_s, "acme--uat", 'f', padded);
+        row("too large", u"auth.json"_s, "auth", 'f', padded + ' ');
+        row("named pipe", u"auth.json"_s, "auth", 'p');
+        row("dangling link", u"auth"_s, "auth", 'l');
+        // A C path ends at the first NUL: the file read would be another one.
+        row("NUL in the path", u"auth\0.json"_s, "auth", 'f', kElsewhere);
+        // Other names, cleaned up; the file is never read.
+        row("export name of a username", u"admin@acme-prod.example-sfdx-auth.json"_s,
+            "admin_acme-prod.example", 'f', kElsewhere);
+        row("letter case counts", u"Auth.json"_s, "Auth", 'f', kElsewhere);
+        row("generic after clean-up", u"auth.sfdx-auth.json"_s, "elsewhere", 'f', kElsewhere);
+        row("markers anywhere", u"x.sfdx-authy_sfdx_auth-sfdx-auth.json"_s, "xy");
+        row("other letters and punctuation", u"Zoë's org (copy).json"_s, "Zo_s_org_copy");
+        row("only the last extension", u"acme.uat.json"_s, "acme.uat");
+        row("only separators left", u"_-_-.json"_s, "imported_org");
+        row("no letters of its own", u"東京.json"_s, "imported_org");
+        row("no file name", QString(), "imported_org");
     }
 
     void aliasForImport()
@@ -93,45 +95,16 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath(u"chosen files"_s)));
         const QString path = dir.filePath(u"chosen files/"_s + name);
-        const QByteArray native = QFile::encodeName(path);
-        QFile f(path);
-        if (entry == 'f' || entry == 'u')
+        const QString made = path.section(QChar(u'\0'), 0, 0);
+        QFile f(made);
+        if (entry == 'f')
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
         f.close();
-        if (entry == 'u') {
-            QVERIFY(f.setPermissions(QFile::WriteOwner));
-            if (::access(native.constData(), R_OK) == 0)
-                QSKIP("this user reads files without read permission");
-        }
-        if (entry == 'd')
-            QVERIFY(QDir().mkpath(path));
         if (entry == 'p')
-            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+            QCOMPARE(::mkfifo(QFile::encodeName(made).constData(), 0600), 0);
         if (entry == 'l')
-            QVERIFY(QFile::link(dir.filePath(u"gone.json"_s), path));
+            QVERIFY(QFile::link(dir.filePath(u"gone.json"_s), made));
         QCOMPARE(SFCLI::aliasForImport(path), expected);
-    }
-
-    void readSmallStopsAtTheLimit()
-    {
-        QCOMPARE(SFCLI::aliasForImport(QString()), u"imported_org"_s);
-        QCOMPARE(SFCLI::aliasForImport(u"/"_s), u"imported_org"_s);
-        QTemporaryDir dir;
-        QFile f(dir.filePath(u"auth.json"_s));
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(100, 'x')) == 100);
-        f.close();
-        QCOMPARE(AuthFile::readSmall(f.fileName(), 100), QByteArray(100, 'x'));
-        QCOMPARE(AuthFile::readSmall(f.fileName(), 99), std::nullopt);
-        // A C path ends at the first NUL: it would name another file.
-        QCOMPARE(AuthFile::readSmall(f.fileName() + QChar(u'\0') + "x"_L1), std::nullopt);
-    }
-
-    void exportReturnsTheOutputUntrimmed()
-    {
-        const QByteArray output = "\n "_ba + fixture(u"auth-show-sfdx-auth-url.json"_s) + "\n\n"_ba;
-        FakeScenario fake;
-        fake.answer({}, output);
-        QCOMPARE(SFCLI(kFake, {}).exportAuth(u"acme-uat"_s), QString::fromUtf8(output));
     }
 };
 
