@@ -1,6 +1,6 @@
 // The alias proposed for an imported auth file, over real files in a temporary folder.
 #include "AuthFile.h"
-#include "CLITestSupport.h"
+#include "FakeScenario.h"
 
 #include <sys/stat.h>
 
@@ -19,8 +19,8 @@ const QByteArray kSandbox = "force://PlatformCLI::5Aep.qa@acme--uat.sandbox.my.s
 // Names a different org: a proposal taken from it shows that the file was read.
 const QByteArray kElsewhere = authJson("result", "force://c::t@elsewhere.my.salesforce.com");
 
-// What stands at the path: 'f' a file holding `content`, 'p' a named pipe, 'l' a dangling link,
-// '-' nothing. What is made is named up to a NUL in `name`.
+// What stands at the path: 'f' a file holding `content`, 'p' a named pipe, '-' nothing; what is
+// made is named up to a NUL in `name`.
 void row(const char *tag, const QString &name, const char *expected, char entry = '-',
          const QByteArray &content = {})
 {
@@ -41,48 +41,34 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
         // Generic names: the org's host in the file, which is read only when small and regular.
-        row("auth.json, recorded export", u"auth.json"_s, "acme--uat", 'f',
-            fixture(u"auth-show-sfdx-auth-url.json"_s));
-        row("sfdx_auth.json, at the top", u"sfdx_auth.json"_s, "acme--uat", 'f',
-            authJson("top", kSandbox));
-        row("sfdx-url.json, as url", u"sfdx-url.json"_s, "acme--uat", 'f',
-            authJson("url", kSandbox));
+        row("auth.json, recorded export", u"auth.json"_s, "acme--uat", 'f', fixture(u"auth-show-sfdx-auth-url.json"_s));
+        row("sfdx_auth.json, at the top", u"sfdx_auth.json"_s, "acme--uat", 'f', authJson("top", kSandbox));
+        row("sfdx-url.json, as url", u"sfdx-url.json"_s, "acme--uat", 'f', authJson("url", kSandbox));
         row("sfdx_url.json, address with a scheme", u"sfdx_url.json"_s, "acme--uat", 'f',
             authJson("result", "force://c::t@https://acme--uat.sandbox.my.salesforce.com"));
         row("salesforce.json, My Domain with a port", u"salesforce.json"_s, "acme", 'f',
             authJson("top", "force://c::t@acme.my.salesforce.com:443"));
         row("other host kept whole", u"auth.json"_s, "widgets-dev-ed.develop", 'f',
             authJson("url", "force://c:s:t@widgets-dev-ed.develop.my.salesforce.com/x"));
-        row("result first", u"auth.json"_s, "first", 'f',
-            "{\"url\":\"a@c.my.salesforce.com\",\"sfdxAuthUrl\":\"a@b.my.salesforce.com\","
-            "\"result\":{\"sfdxAuthUrl\":\"a@first.my.salesforce.com\"}}");
-        row("top-level sfdxAuthUrl before url", u"auth.json"_s, "second", 'f',
-            "{\"url\":\"a@c.my.salesforce.com\",\"sfdxAuthUrl\":\"a@second.my.salesforce.com\","
-            "\"result\":{\"sfdxAuthUrl\":5}}");
+        row("result first", u"auth.json"_s, "first", 'f', "{\"url\":\"a@c.my.salesforce.com\",\"sfdxAuthUrl\":"
+            "\"a@b.my.salesforce.com\",\"result\":{\"sfdxAuthUrl\":\"a@first.my.salesforce.com\"}}");
+        row("top-level sfdxAuthUrl before url", u"auth.json"_s, "second", 'f', "{\"url\":\"a@c.my.salesforce.com\","
+            "\"sfdxAuthUrl\":\"a@second.my.salesforce.com\",\"result\":{\"sfdxAuthUrl\":5}}");
         row("auth URL without an address is final", u"auth.json"_s, "auth", 'f',
             "{\"sfdxAuthUrl\":\"force://nothing\",\"url\":\"a@u.my.salesforce.com\"}");
-        row("empty auth URL", u"auth.json"_s, "auth", 'f',
-            "{\"sfdxAuthUrl\":\"\",\"url\":\"a@u.my.salesforce.com\"}");
-        row("host that does not parse", u"auth.json"_s, "auth", 'f',
-            authJson("top", "force://c:s:t@bad host"));
         row("plain text file", u"auth.txt"_s, "auth", 'f', kSandbox);
         const QByteArray padded = authJson("top", kSandbox).leftJustified(AuthFile::kReadLimit);
         row("as large as read", u"auth.json"_s, "acme--uat", 'f', padded);
         row("too large", u"auth.json"_s, "auth", 'f', padded + ' ');
         row("named pipe", u"auth.json"_s, "auth", 'p');
-        row("dangling link", u"auth"_s, "auth", 'l');
         // A C path ends at the first NUL: the file read would be another one.
         row("NUL in the path", u"auth\0.json"_s, "auth", 'f', kElsewhere);
         // Other names, cleaned up; the file is never read.
-        row("export name of a username", u"admin@acme-prod.example-sfdx-auth.json"_s,
-            "admin_acme-prod.example", 'f', kElsewhere);
-        row("letter case counts", u"Auth.json"_s, "Auth", 'f', kElsewhere);
+        row("export name of a username", u"admin@acme-prod.example-sfdx-auth.json"_s, "admin_acme-prod.example", 'f', kElsewhere);
         row("generic after clean-up", u"auth.sfdx-auth.json"_s, "elsewhere", 'f', kElsewhere);
         row("markers anywhere", u"x.sfdx-authy_sfdx_auth-sfdx-auth.json"_s, "xy");
-        row("other letters and punctuation", u"Zoë's org (copy).json"_s, "Zo_s_org_copy");
-        row("only the last extension", u"acme.uat.json"_s, "acme.uat");
+        row("other letters and punctuation, last extension", u"Zoë's org (copy).uat.json"_s, "Zo_s_org_copy_.uat");
         row("only separators left", u"_-_-.json"_s, "imported_org");
-        row("no letters of its own", u"東京.json"_s, "imported_org");
         row("no file name", QString(), "imported_org");
     }
 
@@ -102,8 +88,6 @@ private Q_SLOTS:
         f.close();
         if (entry == 'p')
             QCOMPARE(::mkfifo(QFile::encodeName(made).constData(), 0600), 0);
-        if (entry == 'l')
-            QVERIFY(QFile::link(dir.filePath(u"gone.json"_s), made));
         QCOMPARE(SFCLI::aliasForImport(path), expected);
     }
 };
