@@ -1,0 +1,438 @@
+// The CLI adapter without the runner's own cases: decoding `sf org list --json` and the display
+// order, each command's arguments against the fake `sf`, pages, the front-door address search,
+// and the alias proposed for an imported auth file.
+#include "AuthFile.h"
+#include "FakeScenario.h"
+#include "LoginOptions.h"
+#include "OrgList.h"
+#include "OrgPage.h"
+
+#include <QLocale>
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kOk = "{'username':'u','instanceUrl':'i'";
+
+QByteArray listOf(const QByteArray &result, const QByteArray &status = "0")
+{
+    return "{'status':" + status + ",'result':" + result + ",'warnings':[]}";
+}
+
+// An entry of "other" with `more` after the username and the instance URL.
+QByteArray other(const QByteArray &more) { return listOf("{'other':[" + kOk + more + "}]}"); }
+
+// Each org as "category:username", "=alias" when present, "+n" for the n other optionals present.
+QString summary(const QList<CLIOrg> &orgs)
+{
+    QStringList out;
+    for (const CLIOrg &o : orgs) {
+        const int more = o.loginUrl.has_value() + o.orgId.has_value() + o.clientId.has_value()
+            + o.connectedStatus.has_value() + o.isSandbox.has_value()
+            + o.isDefaultUsername.has_value();
+        out << o.category + u':' + o.username + (o.alias ? u'=' + *o.alias : QString())
+                + (more ? u"+%1"_s.arg(more) : QString());
+    }
+    return out.join(u',');
+}
+
+QStringList names(const QList<CLIOrg> &orgs)
+{
+    QStringList out;
+    for (const CLIOrg &o : orgs)
+        out << o.displayName();
+    return out;
+}
+
+CLIOrg org(const QString &name, const QString &status = {}, std::optional<QString> alias = {})
+{
+    return {alias, name, u"https://x.my.salesforce.com"_s, {}, {}, {},
+            status.isEmpty() ? std::nullopt : std::optional(status), {}, {}, {}};
+}
+
+// A document written with ' for ", and what it decodes to, or ("!") the problem the failure
+// names; "~" stands for "!not valid JSON (".
+void decodeRow(const char *tag, QByteArray json, const QByteArray &outcome)
+{
+    QTest::newRow(tag) << json.replace('\'', '"')
+                       << QString::fromUtf8(outcome).replace(u'~', u"!not valid JSON ("_s);
+}
+
+using Command = std::function<void(const SFCLI &)>;
+using K = LoginKind;
+using B = BrowserChoice;
+
+const QByteArray kAnswer = "\n {\"status\":0,\"result\":{\"url\":\"https://acme.my.salesforce.com/"
+                           "secur/frontdoor.jsp?otp=Zk9v.x_Y-1%3D%3D&cshc=a1B2\"}}\n\n";
+
+// An argument list written with '|' between the arguments.
+void commandRow(const char *tag, const Command &command, const QString &args, double timeout)
+{
+    QTest::newRow(tag) << command << args.split(u'|') << timeout;
+}
+
+// One method of the adapter with its arguments.
+template<typename Method, typename... Args>
+Command on(Method method, Args... args)
+{
+    return [=](const SFCLI &c) { std::invoke(method, c, args...); };
+}
+
+// Notes what each command asks of the runner before running it.
+struct WatchedCLI : SFCLI
+{
+    using SFCLI::SFCLI;
+    mutable QList<std::pair<QStringList, double>> runs;
+    QByteArray runForOutput(const QStringList &arguments, double timeout) const override
+    {
+        runs.append({arguments, timeout});
+        return SFCLI::runForOutput(arguments, timeout);
+    }
+};
+
+// An auth URL where the CLI puts it: under "result" (as it exports), at the top, or as "url".
+QByteArray authJson(const char *place, const QByteArray &url)
+{
+    QByteArray json = (qstrcmp(place, "url") ? "{'sfdxAuthUrl':'" : "{'url':'") + url + "'}";
+    if (qstrcmp(place, "result") == 0)
+        json = "{'status':0,'result':" + json + '}';
+    return json.replace('\'', '"');
+}
+
+const QByteArray kSandbox = "force://PlatformCLI::5Aep.qa@acme--uat.sandbox.my.salesforce.com";
+// Names a different org: a proposal taken from it shows that the file was read.
+const QByteArray kElsewhere = authJson("result", "force://c::t@elsewhere.my.salesforce.com");
+
+// What stands at the path: 'f' a file holding `content`, 'p' a named pipe, '-' nothing; what is
+// made is named up to a NUL in `name`.
+void aliasRow(const char *tag, const QString &name, const char *expected, char entry = '-',
+         const QByteArray &content = {})
+{
+    QTest::newRow(tag) << name << entry << content << QString::fromUtf8(expected);
+}
+
+} // namespace
+
+class TestCLI : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // One run of `org list --json` (its arguments are in the commands' table), decoded from the
+    // raw bytes and sorted; the deprecated duplicate array is ignored.
+    void realOutput()
+    {
+        FakeScenario fake;
+        fake.answer({}, fixture(u"org-list-three-orgs.json"_s));
+        const SFCLI cli(kFake, {});
+        const QList<CLIOrg> orgs = cli.orgs();
+        QCOMPARE(names(orgs),
+                 (QStringList{u"acme-prod"_s, u"acme-uat"_s, u"dev@widgets.example"_s}));
+        QCOMPARE(orgs[1], (CLIOrg{u"acme-uat"_s, u"qa@acme-prod.example.uat"_s,
+                                  u"https://acme--uat.sandbox.my.salesforce.com"_s,
+                                  u"https://test.salesforce.com"_s, u"00DVA000001UaTq2AK"_s,
+                                  u"PlatformCLI"_s, u"ENOTFOUND"_s, true, false, u"Sandboxes"_s}));
+        QCOMPARE(orgs[1].subtitle(),
+                 u"qa@acme-prod.example.uat | https://acme--uat.sandbox.my.salesforce.com"_s);
+        QCOMPARE(orgs[2].isDefaultUsername, true);
+        fake.answer({}, fixture(u"org-list-empty-home.json"_s));
+        QVERIFY(cli.orgs().isEmpty());
+        fake.answer({}, "{\"status\":0,\"result\":{\"other\":[{\"username\":\"\xc3\x28\"}]}}");
+        QCOMPARE(failureOf<OrgListDecodingError>([&] { cli.orgs(); })->description(),
+                 u"Unexpected org list from sf: not valid UTF-8."_s);
+    }
+
+    // The decoder reads JSON itself: exactly the JSON grammar (stricter than Qt's reader) and
+    // strings to the letter.
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("outcome");
+        decodeRow("status 1.0, unknown keys anywhere",
+            "{'status':1.0,'x':[1],'result':{'y':{},'other':[" + kOk + ",'z':{'a':[null]}}]}}",
+            "Other:u");
+        decodeRow("nulls absent, entries without username or URL skipped",
+            listOf("{'sandboxes':null,'other':[" + kOk + ",'alias':null,'isSandbox':null},{'username':'u'},"
+                   "{'username':null,'instanceUrl':'i'},{'username':'','instanceUrl':'','alias':''}]}"),
+            "Other:u,Other:=");
+        decodeRow("repeated keys: the last counts",
+            listOf("{'other':[{'username':'a','instanceUrl':'i'}],'other':[{'username':'b',"
+                   "'instanceUrl':'i','alias':'x','alias':'y'}]}"),
+            "Other:b=y");
+        const QByteArray hub = "{'username':'hub','instanceUrl':'i','isSandbox':false}";
+        decodeRow("category order, an org in two",
+            listOf("{'scratchOrgs':[{'username':'s','instanceUrl':'i'}],'devHubs':[" + hub
+                   + "],'other':[" + hub + "],'sandboxes':[{'username':'b','instanceUrl':'i'}]}"),
+            "Sandboxes:b,Other:hub+1,Dev Hubs:hub+1,Scratch Orgs:s");
+        decodeRow("escapes, raw UTF-8, numbers, nesting, white space",
+            " \r\n\t{ 'status' : 0 , 'x':[0,-0,1.5,-2e10,3E+2,4e-2,1e400," + QByteArray(100, '[') + QByteArray(100, ']')
+                + "], 'result' : { 'oth\\u0065r' : [ " + kOk
+                + ",'alias':'a\\'b\\\\c\\/d\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\\ud83dy plain run then Zoë'} ] } } \n",
+            "Other:u=a\"b\\c/d\b\f\n\r\té😀\ufffdy plain run then Zoë");
+
+        decodeRow("boolean as a string",
+            listOf("{'sandboxes':[" + kOk + "}," + kOk + ",'isSandbox':'true'}]}"),
+            "!result.sandboxes[1].isSandbox: expected a boolean or null, found a string.");
+        decodeRow("wrong type in a skipped entry", listOf("{'devHubs':[{'alias':5}]}"),
+            "!result.devHubs[0].alias: expected a string or null, found a number.");
+        decodeRow("entry not an object", listOf("{'scratchOrgs':[" + kOk + "},null]}"),
+            "!result.scratchOrgs[1]: expected an object, found null.");
+        decodeRow("category not an array", listOf("{'other':{}}"),
+            "!result.other: expected an array or null, found an object.");
+        decodeRow("result missing", "{'status':0}", "!result: required key is missing.");
+        decodeRow("status missing", "{'result':{}}", "!status: required key is missing.");
+        decodeRow("status 1.5", listOf("{}", "1.5"), "!status: expected an integer, found a number.");
+        decodeRow("empty output", " \n", "!the output is empty.");
+        // The grammar's rejections, each with the problem it names.
+        for (const auto &[json, problem] : {
+                 std::pair(other(",'alias':'\\u12'"), "invalid escape sequence"),
+                 {other(",'alias':'a\tb'"), "control character in a string"},
+                 {"{'status':0,'result':{'other':[{'alias':'a\\'b", "unterminated string"},
+                 {other(",'alias':nul"), "illegal value"},
+                 {listOf("{'x':01}"), "malformed number"},
+                 {listOf("{'other':[],}"), "missing a member name"},
+                 {"{'status' 0,'result':{}}", "missing a colon"},
+                 {listOf("{}") + '\0', "garbage at the end"},
+                 {listOf("{'x':" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}"), "document nested too deeply"},
+                 {"{'status':", "unexpected end of the document"},
+                 {"{'status':0,'result':{}", "missing a comma or a closing brace"},
+                 {listOf("{'x':[1 2]}"), "missing a comma or a closing bracket"}})
+            decodeRow(problem, json, QByteArray("~") + problem);
+    }
+
+    void decode()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, outcome);
+        try {
+            QCOMPARE(summary(OrgList::decode(json)), outcome);
+        } catch (const OrgListDecodingError &e) {
+            QVERIFY2(outcome.startsWith(u'!'), qPrintable(e.description()));
+            const QString expected = u"Unexpected org list from sf: "_s + outcome.mid(1);
+            QVERIFY2(e.description().startsWith(expected), qPrintable(e.description()));
+        }
+    }
+
+    void sort_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"C", "en_US"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+
+    // Connected ("Connected" exactly) first; case ignored ("alpha" before "Beta"); equal names
+    // keep the CLI order; an empty alias shows the username.
+    void sort()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        QList<CLIOrg> orgs{org(u"beta"_s, u"Connected "_s), org(u"Beta"_s, {}, u"Alpha"_s),
+                           org(u"zed"_s, u"Connected"_s), org(u"alpha"_s, u"connected"_s, u""_s),
+                           org(u"Same"_s, u"Connected"_s), org(u"same"_s, u"Connected"_s),
+                           org(u"Échelle"_s), org(u"Zulu"_s)};
+        OrgList::sortForDisplay(orgs);
+        QLocale::setDefault(QLocale::c());
+        const QStringList sorted = names(orgs);
+        QCOMPARE(sorted.first(6), (QStringList{u"Same"_s, u"same"_s, u"zed"_s, u"Alpha"_s,
+                                               u"alpha"_s, u"beta"_s}));
+        if (locale != "C"_L1) // a real collation puts accented letters next to their base
+            QCOMPARE(sorted.mid(6), (QStringList{u"Échelle"_s, u"Zulu"_s}));
+        QCOMPARE(orgs[3].target(), u"Alpha"_s);
+        QCOMPARE(orgs[4].target(), u"alpha"_s);
+    }
+
+    void arguments_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<double>("timeout");
+        commandRow("orgs", on(&SFCLI::orgs, true), u"org|list|--json"_s, 60);
+        commandRow("open", on(&SFCLI::open, u"acme"_s, false, QString()), u"org|open|--target-org|acme"_s, 60);
+        commandRow("open a page, private", on(&SFCLI::open, u"acme"_s, true, u"/a/b?c=d"_s), u"org|open|--target-org|acme|--path|/a/b?c=d|--private"_s, 60);
+        // A value beginning with "-" is joined to its option, so it is never read as an option.
+        commandRow("open dash target", on(&SFCLI::open, u"-x"_s, false, QString()), u"org|open|--target-org=-x"_s, 60);
+        commandRow("openURL", on(&SFCLI::openURL, u"acme uat"_s, QString(), QString()), u"org|open|--target-org|acme uat|--url-only|--json"_s, 60);
+        commandRow("openURL of a page", on(&SFCLI::openURL, u"a"_s, QString(), u"/x"_s), u"org|open|--target-org|a|--url-only|--json|--path|/x"_s, 60);
+        commandRow("setDefault", on(&SFCLI::setDefault, u"a@b.example"_s), u"config|set|target-org=a@b.example|--global"_s, 30);
+        commandRow("logout", on(&SFCLI::logout, u"acme"_s), u"org|logout|--target-org|acme|--no-prompt"_s, 60);
+        commandRow("logout dash target", on(&SFCLI::logout, u"-a"_s), u"org|logout|--target-org=-a|--no-prompt"_s, 60);
+        // The output as printed, not trimmed: it is the file's content.
+        commandRow("exportAuth", [](const SFCLI &c) { QCOMPARE(c.exportAuth(u"acme"_s), QString::fromUtf8(kAnswer)); },
+            u"org|auth|show-sfdx-auth-url|--target-org|acme|--json"_s, 60);
+        commandRow("exportAuth dash target", on(&SFCLI::exportAuth, u"-a"_s), u"org|auth|show-sfdx-auth-url|--target-org=-a|--json"_s, 60);
+        const QString prod = u"org|login|web|--instance-url|https://login.salesforce.com/"_s;
+        const QString test = u"org|login|web|--instance-url|https://test.salesforce.com/"_s;
+        commandRow("login blank alias", on(&SFCLI::login, K::production, u" \u2003 "_s, B::systemDefault, false), prod, 900);
+        commandRow("login padded alias, firefox, set default", on(&SFCLI::login, K::production, u" acme-dev "_s, B::firefox, true),
+            prod + "|--alias|acme-dev|--browser|firefox|--set-default"_L1, 900);
+        commandRow("login chrome", on(&SFCLI::login, K::sandbox, QString(), B::chrome, false), test + "|--browser|chrome"_L1, 900);
+        commandRow("login inner space kept, edge", on(&SFCLI::login, K::sandbox, u"\n\tacme uat \r\n"_s, B::edge, false),
+            test + "|--alias|acme uat|--browser|edge"_L1, 900);
+        commandRow("login dash alias", on(&SFCLI::login, K::sandbox, u"-a"_s, B::systemDefault, false), test + "|--alias=-a"_L1, 900);
+        const QString file = u"/home/u/My Files/a.json"_s;
+        const QString import = "org|login|sfdx-url|--sfdx-url-file|"_L1 + file;
+        commandRow("importAuth blank alias", on(&SFCLI::importAuth, file, u"  "_s, false), import, 60);
+        commandRow("importAuth padded alias, set default", on(&SFCLI::importAuth, file, u" a \n"_s, true),
+            import + "|--alias|a|--set-default"_L1, 60);
+        commandRow("importAuth dash alias, dash file", on(&SFCLI::importAuth, u"-f"_s, u" -a"_s, false),
+            u"org|login|sfdx-url|--sfdx-url-file=-f|--alias=-a"_s, 60);
+    }
+
+    // What the runner is asked for and what the real child receives, one run per command.
+    // Success is the exit status alone, whatever stderr says; a failure carries the CLI's text
+    // as it printed it, only trimmed, even when the output holds an address.
+    void arguments()
+    {
+        QFETCH(Command, command);
+        QFETCH(QStringList, args);
+        QFETCH(double, timeout);
+        FakeScenario fake;
+        fake.answer({}, kAnswer, 0, "Warning: something\n");
+        const WatchedCLI cli(kFake, {});
+        command(cli);
+        QCOMPARE(cli.runs, (QList<std::pair<QStringList, double>>{{args, timeout}}));
+        QCOMPARE(fake.calls().value(0).args, args);
+        const QByteArray text = fixture(u"config-set-outside-project.stderr"_s);
+        fake.answer({}, kAnswer, 1, text);
+        const std::optional<AppError> error = failureOf([&] { command(cli); });
+        QVERIFY(error && error->kind() == AppError::Kind::commandFailed);
+        QCOMPARE(error->errorDescription(), QString::fromUtf8(text).trimmed());
+    }
+
+    // A page by its name, or a path of the org: "label|path", or what the refusal quotes.
+    void pages_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("page");
+        for (const auto &[text, page] : {
+                 std::pair("setup", "Setup|/lightning/setup/SetupOneHome/home"), {" OBJECT MANAGER ", "Object Manager|/lightning/setup/ObjectManager/home"},
+                 {"developer-console", "Developer Console|/_ui/common/apex/debug/ApexCSIPage"}, {"Users", "Users|/lightning/setup/ManageUsers/home"},
+                 {"deployment-status", "Deployment Status|/lightning/setup/DeployStatus/home"}, {"Debug Logs", "Debug Logs|/lightning/setup/ApexDebugLogs/home"},
+                 {"flows", "Flows|/lightning/setup/Flows/home"}, {"home", "Home|"}, {" /apex/P?id=1#x \n", "/apex/P?id=1#x|/apex/P?id=1#x"},
+                 {"https://ACME.my.salesforce.com/lightning/o/Account/list?a=b", "/lightning/o/Account/list?a=b|/lightning/o/Account/list?a=b"},
+                 {"//evil.example/x", "\"//evil.example/x\""}, {"lightning/setup", "\"lightning/setup\""}, {"/a b", "\"/a b\""},
+                 {"/a\u202Eb", "\"/a\u202Eb\""}, {"/a\u0007", "\"/a\u0007\""}, {"https://evil.example/x", "\"https://evil.example/x\""},
+                 {"http://acme.my.salesforce.com/x", "\"http://acme.my.salesforce.com/x\""}, {"https://u@acme.my.salesforce.com/x", "\"https://u@acme.my.salesforce.com/x\""},
+                 {"", "An empty path"}})
+            QTest::newRow(text) << QString::fromUtf8(text) << QString::fromUtf8(page);
+    }
+
+    void pages()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, page);
+        const std::variant<OrgPage, QString> resolved = OrgPage::resolve(text, u"https://acme.my.salesforce.com"_s);
+        if (const OrgPage *found = std::get_if<OrgPage>(&resolved))
+            QCOMPARE(found->label + u'|' + found->path, page);
+        else
+            QCOMPARE(std::get<QString>(resolved), page + " is not a page of this org: give a path that begins with \"/\" (not \"//\") and has no "
+                                                         "spaces, or a page's name."_L1);
+    }
+
+    void openURL_data()
+    {
+        QTest::addColumn<QByteArray>("output"); // JSON written with ' for "
+        QTest::addColumn<QString>("expected"); // empty: noOpenURL
+        const auto commandRow = [](const char *tag, const char *output, const char *expected = "") {
+            QTest::newRow(tag) << QByteArray(output).replace('\'', '"') << QString::fromUtf8(expected);
+        };
+        // In the CLI's JSON: result.url, result.orgUrl, result.frontDoorUrl, the top-level url.
+        commandRow("url first", "{'result':{'frontDoorUrl':'https://b.example/f','orgUrl':'https://o.example/o','url':'https://a.example/u'}}",
+            "https://a.example/u");
+        commandRow("orgUrl next", "{'url':'https://t.example/','result':{'frontDoorUrl':'https://b.example/f','orgUrl':'https://o.example/o'}}",
+            "https://o.example/o");
+        commandRow("frontDoorUrl next", "{'url':'https://t.example/','result':{'url':{'href':'x'},'orgUrl':7,'frontDoorUrl':'https://b.example/f'}}",
+            "https://b.example/f");
+        commandRow("unsafe candidates passed over", "{'url':'https://t.example/ok','result':{'url':'--renderer-cmd-prefix=x',"
+            "'orgUrl':'ftp://o.example/','frontDoorUrl':'https://bad host/'}}", "https://t.example/ok");
+        commandRow("a warning line with a link, then the JSON", "Warning: see https://developer.salesforce.com/docs\n"
+            "{'result':{'url':'http://acme.my.salesforce.com/secur?otp=1'}}\n", "http://acme.my.salesforce.com/secur?otp=1");
+        // Free text: only an address on the org's own host.
+        commandRow("not JSON, address on the last line", "Opening org acme...\nhttps://acme.my.salesforce.com/secur/frontdoor.jsp?otp=z9\n",
+            "https://acme.my.salesforce.com/secur/frontdoor.jsp?otp=z9");
+        commandRow("address followed by a closing quote", "Open this: \"https://acme.my.salesforce.com/secur?otp=q\"\nDone",
+            "https://acme.my.salesforce.com/secur?otp=q");
+        commandRow("other sites passed over", "{'result':{}} https://docs.example/x https://acme.my.salesforce.com/ok",
+            "https://acme.my.salesforce.com/ok");
+        commandRow("other schemes and relative addresses", "{'url':'https:///nohost','result':{'url':'javascript:void','orgUrl':"
+            "'file:///etc/passwd','frontDoorUrl':'/secur/frontdoor.jsp?otp=1'}}");
+    }
+
+    void openURL()
+    {
+        QFETCH(QByteArray, output);
+        QFETCH(QString, expected);
+        FakeScenario fake;
+        fake.answer({}, output);
+        const SFCLI cli(kFake, {});
+        try {
+            const QUrl url = cli.openURL(u"acme"_s, u"https://ACME.my.salesforce.com"_s);
+            QCOMPARE(url.toString(QUrl::FullyEncoded), expected);
+        } catch (const AppError &error) {
+            QVERIFY2(expected.isEmpty(), qPrintable(error.errorDescription()));
+            QCOMPARE(error.kind(), AppError::Kind::noOpenURL);
+            QCOMPARE(error.errorDescription(), u"Salesforce CLI did not return an open URL."_s);
+        }
+    }
+
+    void aliasForImport_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<char>("entry");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        // Generic names: the org's host in the file, which is read only when small and regular.
+        aliasRow("auth.json, recorded export", u"auth.json"_s, "acme--uat", 'f', fixture(u"auth-show-sfdx-auth-url.json"_s));
+        aliasRow("sfdx_auth.json, at the top", u"sfdx_auth.json"_s, "acme--uat", 'f', authJson("top", kSandbox));
+        aliasRow("sfdx-url.json, as url", u"sfdx-url.json"_s, "acme--uat", 'f', authJson("url", kSandbox));
+        aliasRow("sfdx_url.json, address with a scheme", u"sfdx_url.json"_s, "acme--uat", 'f',
+            authJson("result", "force://c::t@https://acme--uat.sandbox.my.salesforce.com"));
+        aliasRow("salesforce.json, My Domain with a port", u"salesforce.json"_s, "acme", 'f',
+            authJson("top", "force://c::t@acme.my.salesforce.com:443"));
+        aliasRow("other host kept whole", u"auth.json"_s, "widgets-dev-ed.develop", 'f',
+            authJson("url", "force://c:s:t@widgets-dev-ed.develop.my.salesforce.com/x"));
+        aliasRow("result first", u"auth.json"_s, "first", 'f', "{\"url\":\"a@c.my.salesforce.com\",\"sfdxAuthUrl\":"
+            "\"a@b.my.salesforce.com\",\"result\":{\"sfdxAuthUrl\":\"a@first.my.salesforce.com\"}}");
+        aliasRow("top-level sfdxAuthUrl before url", u"auth.json"_s, "second", 'f', "{\"url\":\"a@c.my.salesforce.com\","
+            "\"sfdxAuthUrl\":\"a@second.my.salesforce.com\",\"result\":{\"sfdxAuthUrl\":5}}");
+        aliasRow("auth URL without an address is final", u"auth.json"_s, "auth", 'f',
+            "{\"sfdxAuthUrl\":\"force://nothing\",\"url\":\"a@u.my.salesforce.com\"}");
+        aliasRow("plain text file", u"auth.txt"_s, "auth", 'f', kSandbox);
+        const QByteArray padded = authJson("top", kSandbox).leftJustified(AuthFile::kReadLimit);
+        aliasRow("as large as read", u"auth.json"_s, "acme--uat", 'f', padded);
+        aliasRow("too large", u"auth.json"_s, "auth", 'f', padded + ' ');
+        aliasRow("named pipe", u"auth.json"_s, "auth", 'p');
+        // A C path ends at the first NUL: the file read would be another one.
+        aliasRow("NUL in the path", u"auth\0.json"_s, "auth", 'f', kElsewhere);
+        // Other names, cleaned up; the file is never read.
+        aliasRow("export name of a username", u"admin@acme-prod.example-sfdx-auth.json"_s, "admin_acme-prod.example", 'f', kElsewhere);
+        aliasRow("generic after clean-up", u"auth.sfdx-auth.json"_s, "elsewhere", 'f', kElsewhere);
+        aliasRow("markers anywhere", u"x.sfdx-authy_sfdx_auth-sfdx-auth.json"_s, "xy");
+        aliasRow("other letters and punctuation, last extension", u"Zoë's org (copy).uat.json"_s, "Zo_s_org_copy_.uat");
+        aliasRow("only separators left", u"_-_-.json"_s, "imported_org");
+        aliasRow("no file name", QString(), "imported_org");
+    }
+
+    void aliasForImport()
+    {
+        QFETCH(QString, name);
+        QFETCH(char, entry);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(u"chosen files"_s)));
+        const QString path = dir.filePath(u"chosen files/"_s + name);
+        const QString made = path.section(QChar(u'\0'), 0, 0);
+        QFile f(made);
+        if (entry == 'f')
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+        f.close();
+        if (entry == 'p')
+            QCOMPARE(::mkfifo(QFile::encodeName(made).constData(), 0600), 0);
+        QCOMPARE(SFCLI::aliasForImport(path), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCLI)
+#include "tst_cli.moc"
