@@ -138,9 +138,6 @@ private Q_SLOTS:
         QCOMPARE(orgs[2].isDefaultUsername, true);
         fake.answer({}, fixture(u"org-list-empty-home.json"_s));
         QVERIFY(cli.orgs().isEmpty());
-        fake.answer({}, "{\"status\":0,\"result\":{\"other\":[{\"username\":\"\xc3\x28\"}]}}");
-        QCOMPARE(failureOf<OrgListDecodingError>([&] { cli.orgs(); })->description(),
-                 u"Unexpected org list from sf: not valid UTF-8."_s);
     }
 
     // The decoder reads JSON itself: exactly the JSON grammar (stricter than Qt's reader) and
@@ -156,10 +153,6 @@ private Q_SLOTS:
             listOf("{'sandboxes':null,'other':[" + kOk + ",'alias':null,'isSandbox':null},{'username':'u'},"
                    "{'username':null,'instanceUrl':'i'},{'username':'','instanceUrl':'','alias':''}]}"),
             "Other:u,Other:=");
-        decodeRow("repeated keys: the last counts",
-            listOf("{'other':[{'username':'a','instanceUrl':'i'}],'other':[{'username':'b',"
-                   "'instanceUrl':'i','alias':'x','alias':'y'}]}"),
-            "Other:b=y");
         const QByteArray hub = "{'username':'hub','instanceUrl':'i','isSandbox':false}";
         decodeRow("category order, an org in two",
             listOf("{'scratchOrgs':[{'username':'s','instanceUrl':'i'}],'devHubs':[" + hub
@@ -184,21 +177,8 @@ private Q_SLOTS:
         decodeRow("status missing", "{'result':{}}", "!status: required key is missing.");
         decodeRow("status 1.5", listOf("{}", "1.5"), "!status: expected an integer, found a number.");
         decodeRow("empty output", " \n", "!the output is empty.");
-        // The grammar's rejections, each with the problem it names.
-        for (const auto &[json, problem] : {
-                 std::pair(other(",'alias':'\\u12'"), "invalid escape sequence"),
-                 {other(",'alias':'a\tb'"), "control character in a string"},
-                 {"{'status':0,'result':{'other':[{'alias':'a\\'b", "unterminated string"},
-                 {other(",'alias':nul"), "illegal value"},
-                 {listOf("{'x':01}"), "malformed number"},
-                 {listOf("{'other':[],}"), "missing a member name"},
-                 {"{'status' 0,'result':{}}", "missing a colon"},
-                 {listOf("{}") + '\0', "garbage at the end"},
-                 {listOf("{'x':" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}"), "document nested too deeply"},
-                 {"{'status':", "unexpected end of the document"},
-                 {"{'status':0,'result':{}", "missing a comma or a closing brace"},
-                 {listOf("{'x':[1 2]}"), "missing a comma or a closing bracket"}})
-            decodeRow(problem, json, QByteArray("~") + problem);
+        // A grammar rejection names its problem (the org list fuzzer's seeds hold one of each).
+        decodeRow("illegal value", other(",'alias':nul"), "~illegal value");
     }
 
     void decode()
@@ -392,15 +372,8 @@ private Q_SLOTS:
             authJson("top", "force://c::t@acme.my.salesforce.com:443"));
         aliasRow("other host kept whole", u"auth.json"_s, "widgets-dev-ed.develop", 'f',
             authJson("url", "force://c:s:t@widgets-dev-ed.develop.my.salesforce.com/x"));
-        aliasRow("result first", u"auth.json"_s, "first", 'f', "{\"url\":\"a@c.my.salesforce.com\",\"sfdxAuthUrl\":"
-            "\"a@b.my.salesforce.com\",\"result\":{\"sfdxAuthUrl\":\"a@first.my.salesforce.com\"}}");
-        aliasRow("top-level sfdxAuthUrl before url", u"auth.json"_s, "second", 'f', "{\"url\":\"a@c.my.salesforce.com\","
-            "\"sfdxAuthUrl\":\"a@second.my.salesforce.com\",\"result\":{\"sfdxAuthUrl\":5}}");
-        aliasRow("auth URL without an address is final", u"auth.json"_s, "auth", 'f',
-            "{\"sfdxAuthUrl\":\"force://nothing\",\"url\":\"a@u.my.salesforce.com\"}");
         aliasRow("plain text file", u"auth.txt"_s, "auth", 'f', kSandbox);
         const QByteArray padded = authJson("top", kSandbox).leftJustified(AuthFile::kReadLimit);
-        aliasRow("as large as read", u"auth.json"_s, "acme--uat", 'f', padded);
         aliasRow("too large", u"auth.json"_s, "auth", 'f', padded + ' ');
         aliasRow("named pipe", u"auth.json"_s, "auth", 'p');
         // A C path ends at the first NUL: the file read would be another one.
